@@ -1,0 +1,172 @@
+// The handheld's property databases: typed records in sorted databases of one object-store
+// volume per device. Declared under the platform's names, for what the program uses.
+#pragma once
+#include <windows.h>
+
+typedef DWORD CEOID;
+typedef DWORD CEPROPID;
+typedef CEOID* PCEOID;
+
+// Volume identifier; the all-zero value is the system volume (the object store).
+struct CEGUID {
+    DWORD Data1, Data2, Data3, Data4;
+};
+typedef CEGUID* PCEGUID;
+inline void CREATE_SYSTEMGUID(PCEGUID g) { g->Data1 = g->Data2 = g->Data3 = g->Data4 = 0; }
+
+// Property value types (the low word of a CEPROPID).
+enum : WORD {
+    CEVT_I2 = 2,
+    CEVT_I4 = 3,
+    CEVT_R8 = 5,
+    CEVT_BOOL = 11,
+    CEVT_UI2 = 18,
+    CEVT_UI4 = 19,
+    CEVT_LPWSTR = 31,
+    CEVT_FILETIME = 64,
+    CEVT_BLOB = 65,
+};
+#define TypeFromPropID(propid) LOWORD(propid)
+#define PropIdFromPropID(propid) HIWORD(propid)
+
+struct CEBLOB {
+    DWORD dwCount;
+    LPBYTE lpb;
+};
+
+union CEVALUNION {
+    short iVal;
+    USHORT uiVal;
+    long lVal;
+    ULONG ulVal;
+    FILETIME filetime;
+    LPWSTR lpwstr;
+    CEBLOB blob;
+    BOOL boolVal;
+    double dblVal;
+};
+
+struct CEPROPVAL {
+    CEPROPID propid;
+    WORD wLenData; // unused
+    WORD wFlags;   // CEDB_PROPNOTFOUND on read; CEDB_PROPDELETE on write
+    CEVALUNION val;
+};
+typedef CEPROPVAL* PCEPROPVAL;
+
+// Property flags.
+#define CEDB_PROPNOTFOUND 0x0100
+#define CEDB_PROPDELETE 0x0200
+
+// Sort flags of one sort property.
+#define CEDB_SORT_DESCENDING 0x00000001
+#define CEDB_SORT_CASEINSENSITIVE 0x00000002
+#define CEDB_SORT_UNKNOWNFIRST 0x00000004
+#define CEDB_SORT_GENERICORDER 0x00000008
+#define CEDB_SORT_IGNORENONSPACE 0x00000010
+#define CEDB_SORT_IGNORESYMBOLS 0x00000020
+#define CEDB_SORT_IGNOREKANATYPE 0x00000040
+#define CEDB_SORT_IGNOREWIDTH 0x00000080
+#define CEDB_SORT_STRINGSORT 0x00000100
+#define CEDB_SORT_UNIQUE 0x00000200
+#define CEDB_SORT_NONNULL 0x00000400
+
+#define CEDB_MAXSORTPROP 16
+#define CEDB_MAXSORTORDER 4
+#define CEDB_MAXDBASENAMELEN 32
+
+struct SORTORDERSPECEX {
+    WORD wVersion; // 1
+    WORD wNumProps;
+    WORD wKeyFlags;
+    WORD wReserved;
+    CEPROPID rgPropID[CEDB_MAXSORTPROP];
+    DWORD rgdwFlags[CEDB_MAXSORTPROP];
+};
+
+// Which fields of a CEDBASEINFOEX are valid.
+#define CEDB_VALIDNAME 0x0001
+#define CEDB_VALIDTYPE 0x0002
+#define CEDB_VALIDSORTSPEC 0x0004
+#define CEDB_VALIDMODTIME 0x0008
+#define CEDB_VALIDDBFLAGS 0x0010
+
+struct CEDBASEINFOEX {
+    WORD wVersion; // 1
+    WORD wNumSortOrder;
+    DWORD dwFlags;
+    WCHAR szDbaseName[CEDB_MAXDBASENAMELEN];
+    DWORD dwDbaseType;
+    DWORD dwNumRecords;
+    DWORD dwSize;
+    FILETIME ftLastModified;
+    SORTORDERSPECEX rgSortSpecs[CEDB_MAXSORTORDER];
+};
+typedef CEDBASEINFOEX* PCEDBASEINFOEX;
+
+struct BY_HANDLE_DB_INFORMATION {
+    WORD wVersion; // 1
+    WORD wReserved;
+    CEGUID guidVol;
+    CEOID oidDbase;
+    CEDBASEINFOEX infDatabase;
+};
+typedef BY_HANDLE_DB_INFORMATION* LPBY_HANDLE_DB_INFORMATION;
+
+// Object kinds of CEOIDINFOEX.
+#define OBJTYPE_INVALID 0
+#define OBJTYPE_FILE 1
+#define OBJTYPE_DIRECTORY 2
+#define OBJTYPE_DATABASE 3
+#define OBJTYPE_RECORD 4
+
+struct CEOIDINFOEX {
+    WORD wVersion; // 1
+    WORD wObjType;
+    union {
+        CEDBASEINFOEX infDatabase;
+        struct {
+            CEOID oidParent;
+        } infRecord;
+    };
+};
+
+// Open flags.
+#define CEDB_AUTOINCREMENT 0x00000001
+#define CEDB_NOCOMPRESS 0x00010000
+
+// Seek kinds.
+#define CEDB_SEEK_CEOID 0x00000001
+#define CEDB_SEEK_BEGINNING 0x00000002
+#define CEDB_SEEK_END 0x00000004
+#define CEDB_SEEK_CURRENT 0x00000008
+#define CEDB_SEEK_VALUESMALLER 0x00000010
+#define CEDB_SEEK_VALUEFIRSTEQUAL 0x00000020
+#define CEDB_SEEK_VALUEGREATER 0x00000040
+#define CEDB_SEEK_VALUENEXTEQUAL 0x00000080
+
+// Read flags.
+#define CEDB_ALLOWREALLOC 0x00000001
+
+struct CENOTIFYREQUEST;
+
+// The operations. Each sets the thread's last error on failure, as the platform does.
+CEOID CeCreateDatabaseEx2(PCEGUID pGuid, CEDBASEINFOEX* pInfo);
+HANDLE CeOpenDatabaseEx2(PCEGUID pGuid, PCEOID poid, LPWSTR lpszName, SORTORDERSPECEX* pSort,
+                         DWORD dwFlags, CENOTIFYREQUEST* pRequest);
+CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, WORD wNumVals,
+                       LPDWORD lpdwIndex);
+CEOID CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
+                          LPBYTE* lplpBuffer, LPDWORD lpcbBuffer, HANDLE hHeap);
+CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL* rgPropVal);
+BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord);
+BOOL CeDeleteDatabaseEx(PCEGUID pGuid, CEOID oid);
+BOOL CeSetDatabaseInfoEx2(PCEGUID pGuid, CEOID oidDbase, CEDBASEINFOEX* pNewInfo);
+BOOL CeGetDBInformationByHandle(HANDLE hDbase, LPBY_HANDLE_DB_INFORMATION lpDBInfo);
+HANDLE CeFindFirstDatabaseEx(PCEGUID pGuid, DWORD dwDbaseType);
+CEOID CeFindNextDatabaseEx(HANDLE hEnum, PCEGUID pGuid);
+BOOL CeOidGetInfoEx2(PCEGUID pGuid, CEOID oid, CEOIDINFOEX* oidInfo);
+
+// Closing a database or enumeration handle. Desktop CloseHandle does not know these handles,
+// so the program closes them here.
+BOOL CeCloseHandle(HANDLE h);
