@@ -154,7 +154,8 @@ struct CENOTIFYREQUEST;
 CEOID CeCreateDatabaseEx2(PCEGUID pGuid, CEDBASEINFOEX* pInfo);
 HANDLE CeOpenDatabaseEx2(PCEGUID pGuid, PCEOID poid, LPWSTR lpszName, SORTORDERSPECEX* pSort,
                          DWORD dwFlags, CENOTIFYREQUEST* pRequest);
-CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, WORD wNumVals,
+// dwValue carries a CEPROPVAL pointer for the value seeks, so it is pointer-sized here.
+CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, WORD wNumVals,
                        LPDWORD lpdwIndex);
 CEOID CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
                           LPBYTE* lplpBuffer, LPDWORD lpcbBuffer, HANDLE hHeap);
