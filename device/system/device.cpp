@@ -7,6 +7,7 @@
 namespace {
 // Cached for the process; DeviceReset clears it for tests that switch devices.
 std::wstring g_folder;
+unsigned g_epoch = 0;
 
 std::wstring FromEnvironment() {
     wchar_t buf[MAX_PATH * 2];
@@ -23,14 +24,16 @@ std::wstring FromEnvironment() {
 
 std::wstring DefaultFolder() {
     wchar_t base[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base) != S_OK)
+    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, base) !=
+        S_OK)
         return L".\\KinfolioDevice";
     return std::wstring(base) + L"\\Kinfolio\\Device";
 }
 
 void CreateFolders(const std::wstring& path) {
     for (size_t i = 3; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == L'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+        if (i == path.size() || path[i] == L'\\')
+            CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
 }
 } // namespace
 
@@ -38,15 +41,25 @@ const std::wstring& DeviceFolder() {
     if (g_folder.empty()) {
         g_folder = FromEnvironment();
         if (g_folder.empty()) g_folder = DefaultFolder();
-        while (g_folder.size() > 3 && g_folder.back() == L'\\') g_folder.pop_back();
+        while (g_folder.size() > 3 && g_folder.back() == L'\\')
+            g_folder.pop_back();
         CreateFolders(g_folder);
     }
     return g_folder;
 }
 
-std::wstring DeviceFile(const wchar_t* name) { return DeviceFolder() + L"\\" + name; }
+std::wstring DeviceFile(const wchar_t* name) {
+    return DeviceFolder() + L"\\" + name;
+}
 
-void DeviceReset() { g_folder.clear(); }
+void DeviceReset() {
+    g_folder.clear();
+    ++g_epoch;
+}
+
+unsigned DeviceEpoch() {
+    return g_epoch;
+}
 
 std::wstring MapDevicePath(const wchar_t* devicePath) {
     static const wchar_t prefix[] = L"\\Windows\\";

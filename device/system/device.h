@@ -14,6 +14,10 @@ std::wstring DeviceFile(const wchar_t* name);
 // devices with it; callers close what they opened on the old device first).
 void DeviceReset();
 
+// Changes at every DeviceReset, so that caches of device state (registry, profile) know to
+// start again even when the new device has the old one's path.
+unsigned DeviceEpoch();
+
 // Maps a device path to a host path: "\Windows\X" is X in the program's install folder
 // (the folder of the running executable); other paths stay as they are.
 std::wstring MapDevicePath(const wchar_t* devicePath);

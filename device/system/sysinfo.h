@@ -1,0 +1,23 @@
+// The device's answers to version, platform-type, locale and screen queries, taken from the
+// device profile where the handheld differs from the desktop.
+#pragma once
+#include <windows.h>
+
+#ifndef SPI_GETPLATFORMTYPE
+#define SPI_GETPLATFORMTYPE 0x0101
+#endif
+#ifndef VER_PLATFORM_WIN32_CE
+#define VER_PLATFORM_WIN32_CE 3
+#endif
+
+// The device's version: dwMajorVersion from the profile, platform VER_PLATFORM_WIN32_CE.
+BOOL DevGetVersionExW(LPOSVERSIONINFOW info);
+// SPI_GETPLATFORMTYPE copies the platform type into pvParam, a buffer of uiParam
+// characters (ERROR_INSUFFICIENT_BUFFER when it does not fit); other actions are the
+// desktop's.
+BOOL DevSystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+// LOCALE_IDATE and LOCALE_SDATE from the profile when it sets them; everything else, and
+// those when unset, from the host's locale. Results as GetLocaleInfoW's.
+int DevGetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData);
+// HORZRES and VERTRES are the profile's screen width and height; the rest is the desktop's.
+int DevGetDeviceCaps(HDC hdc, int index);
