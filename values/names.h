@@ -1,0 +1,27 @@
+// A person's five name parts, the record layout of the person store's name properties.
+#pragma once
+
+// Name parts in storage order; the person store keeps part k in property 3 + k.
+enum NamePart : int {
+    NAME_SURNAME = 0,
+    NAME_GIVEN1 = 1,
+    NAME_GIVEN2 = 2,
+    NAME_GIVEN3 = 3,
+    NAME_SUFFIX = 4,
+    NAME_PART_COUNT = 5,
+};
+
+// Each part holds at most 20 characters (the suffix at most 10) and its terminator.
+constexpr int kNamePartChars = 21;
+constexpr int kMaxNamePart = 20;
+constexpr int kMaxNameSuffix = 10;
+
+struct NameSet {
+    wchar_t part[NAME_PART_COUNT][kNamePartChars];
+};
+
+// Empties all five parts.
+inline void ClearNameSet(NameSet* names) {
+    for (auto& p : names->part)
+        p[0] = L'\0';
+}
