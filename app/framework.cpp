@@ -1,0 +1,144 @@
+// The dialog framework every screen uses.
+#include "app/framework.h"
+
+#include "app/globals.h"
+#include "device/shell/shell.h"
+#include "rsrc/resource.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+// The template being opened: OpenScreen sets it just before the dialog's WM_INITDIALOG,
+// which runs synchronously inside DialogBoxIndirectParamW, so nesting cannot mix it up.
+int g_openingId = 0;
+const wchar_t kDialogIdProp[] = L"KinfolioDialogId";
+} // namespace
+
+DLGPROC g_viewOptionProc = nullptr;
+
+INT_PTR OpenScreen(int dialogId, HWND owner, DLGPROC proc, LPARAM param) {
+    HRSRC found = FindResourceW(g_hRes, MAKEINTRESOURCEW(dialogId), RT_DIALOG);
+    if (!found) return 0;
+    HGLOBAL loaded = LoadResource(g_hRes, found);
+    auto* tmpl = loaded ? static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)) : nullptr;
+    if (!tmpl) return 0;
+    int outer = g_openingId;
+    g_openingId = dialogId;
+    INT_PTR result = DialogBoxIndirectParamW(g_hRes, tmpl, owner, proc, param);
+    g_openingId = outer;
+    return result;
+}
+
+int ScreenDialogId(HWND dlg) {
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(dlg, kDialogIdProp)));
+}
+
+HWND CommonSetup(HWND dlg, DWORD shellFlags, int menuBarId) {
+    if (g_openingId) SetPropW(dlg, kDialogIdProp, reinterpret_cast<HANDLE>(INT_PTR(g_openingId)));
+    SHINITDLGINFO init{};
+    init.dwMask = SHIDIM_FLAGS;
+    init.hDlg = dlg;
+    init.dwFlags = shellFlags | SHIDIF_SIZEDLGFULLSCREEN;
+    SHInitDialog(&init);
+
+    SHMENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.hwndParent = dlg;
+    bar.nToolBarId = menuBarId;
+    bar.hInstRes = g_hRes;
+    return SHCreateMenuBar(&bar) ? bar.hwndMB : nullptr;
+}
+
+int CommonCommand(HWND dlg, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+    case IDM_EXIT:
+        g_quit = 1;
+        PostQuitMessage(0);
+        return 1;
+    case IDM_ABOUT: OpenScreen(IDD_ABOUT, dlg, AboutProc, 0); return 1;
+    case IDM_VIEW_OPTION:
+        // The view option dialog belongs to the screens; they register its procedure.
+        if (g_viewOptionProc) OpenScreen(IDD_VIEW_OPTION, dlg, g_viewOptionProc, 0);
+        return 1;
+    case IDM_CUT: SendMessageW(GetFocus(), WM_CUT, 0, 0); return 0;
+    case IDM_COPY: SendMessageW(GetFocus(), WM_COPY, 0, 0); return 0;
+    case IDM_PASTE: SendMessageW(GetFocus(), WM_PASTE, 0, 0); return 0;
+    case IDM_CLEAR: SendMessageW(GetFocus(), WM_CLEAR, 0, 0); return 0;
+    case IDM_SELECT_ALL: SendMessageW(GetFocus(), EM_SETSEL, 0, -1); return 0;
+    default: return 0;
+    }
+}
+
+int ShowMessage(HWND owner, UINT captionId, UINT textId, UINT style, ...) {
+    wchar_t text[512], caption[50], expanded[512];
+    if (!LoadStringW(g_hRes, textId, text, 512)) return 0;
+    if (!LoadStringW(g_hRes, captionId, caption, 50)) return 0;
+    va_list args;
+    va_start(args, style);
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING, text, 0, 0, expanded, 512, &args);
+    va_end(args);
+    if (n == 0) lstrcpynW(expanded, text, 512);
+    return MessageBoxW(owner, expanded, caption, style);
+}
+
+void ShowOutOfMemory(HWND owner) {
+    ShowMessage(owner, IDS_MSG_OUT_OF_MEMORY_CAPTION, IDS_MSG_OUT_OF_MEMORY, kMsgError);
+}
+
+void SipForActivation(WPARAM wParam) { SipShowIM(LOWORD(wParam) ? SIPF_ON : SIPF_OFF); }
+
+void ShowControl(HWND dlg, int id, bool show) {
+    ShowWindow(GetDlgItem(dlg, id), show ? SW_SHOW : SW_HIDE);
+}
+
+void EnableMenuItemInBar(HWND menuBar, int buttonId, int itemId, bool enable) {
+    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuBar, SHCMBM_GETSUBMENU, 0, buttonId));
+    if (menu) EnableMenuItem(menu, itemId, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+void ShowHelpTopic(const wchar_t* helpFile, const char* topic) {
+    wchar_t cmd[100];
+    _snwprintf(cmd, 99, L"file:%s#%S", helpFile, topic);
+    cmd[99] = 0;
+    // The viewer is a program of the device's, beside ours; it is given the topic, never a
+    // shell command line.
+    static wchar_t viewer[MAX_PATH];
+    if (!viewer[0]) {
+        GetModuleFileNameW(nullptr, viewer, MAX_PATH);
+        wchar_t* slash = wcsrchr(viewer, L'\\');
+        lstrcpyW(slash ? slash + 1 : viewer, L"peghelp.exe");
+    }
+    wchar_t line[MAX_PATH + 110];
+    _snwprintf(line, ARRAYSIZE(line) - 1, L"\"%s\" %s", viewer, cmd);
+    line[ARRAYSIZE(line) - 1] = 0;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(viewer, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
+
+INT_PTR CALLBACK AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_ABOUT);
+        wchar_t text[64];
+        _snwprintf(text, 63, L"%s v%s", L"Kinfolio", g_rsrcVersion);
+        text[63] = 0;
+        SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, text);
+        return TRUE;
+    }
+    case WM_ACTIVATE: SipForActivation(0); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            EndDialog(dlg, 0);
+            return TRUE;
+        }
+        CommonCommand(dlg, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}

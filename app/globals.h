@@ -1,0 +1,15 @@
+// Process-wide state of the interactive program, established at start-up and released at
+// shut-down; every screen shares it. One thread.
+#pragma once
+#include <windows.h>
+
+extern HINSTANCE g_hInstance; // the program's own module
+extern HINSTANCE g_hRes;      // the resource library: dialogs, menus, bitmap, strings
+extern wchar_t* g_scratch;    // 32,768 characters for formatting, registry paths, list texts
+constexpr int kScratchChars = 32768;
+extern int g_screenWidth, g_screenHeight;
+// Set by the exit command; never cleared. A screen that regains control while it is set
+// does nothing further.
+extern DWORD g_quit;
+// The resource library's product version as "1.00"; "??.??" when it cannot be read.
+extern wchar_t g_rsrcVersion[10];
