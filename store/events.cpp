@@ -1,0 +1,219 @@
+// Event records: the nine-property write that keeps the event lists in step, reads of an
+// event's persons and dates, deleting events, and unlinking a deleted person.
+#include "store/events.h"
+
+#include "store/eventlists.h"
+#include "store/navigation.h"
+#include "store/pages.h"
+#include "store/persons.h"
+#include "store/readprops.h"
+#include "store/records.h"
+#include "store/storelayout.h"
+#include "store/storestate.h"
+#include "values/eventtypes.h"
+
+namespace {
+
+HANDLE EventStore() {
+    return g_stores[STORE_EVENT];
+}
+
+const CEPROPID kLinkProps[4] = {kEventPrincipal, kEventFirst, kEventSecond, kEventType};
+
+void TakeLinks(const RecordProps& props, EventLinks* links) {
+    links->principal = PropLong(props, kEventPrincipal, kNoPerson);
+    links->first = PropLong(props, kEventFirst, kNoPerson);
+    links->second = PropLong(props, kEventSecond, kNoPerson);
+    links->type = PropWord(props, kEventType, 0xFFFF);
+}
+
+// Child events (Adoption, Birth, LDS sealing of a child) go with their child.
+bool IsChildEventType(WORD type) {
+    return type == EVENT_ADOPTION || type == EVENT_BIRTH || type == EVENT_LDS_SEALING_CHILD;
+}
+
+// Whether an event of the type may name persons besides its principal. Attributes name
+// only their principal (their table column is a length, not a count); a code outside the
+// table is taken to name others, so that its other persons keep it.
+bool TypeNamesOthers(WORD type) {
+    const EventType* row = EventTypeRow(type);
+    if (!row) return true;
+    return row->category != CATEGORY_ATTRIBUTE && row->countOrMaxLength > 0;
+}
+
+// Deletes an event whose persons are known: out of the three lists, its pages, the record.
+void DeleteEventWithLinks(CEOID event, const EventLinks& links) {
+    if (RemoveEventFromLists(links.principal, links.first, links.second, event) != 0)
+        DeleteAllPagesOf(event); // a list that could not be changed leaves no stray pages
+    CeDeleteRecord(EventStore(), event);
+}
+
+// The links of the first event in the person's list that is the person's own of the type.
+CEOID FindOwnEventLinks(CEOID person, WORD type, EventLinks* found) {
+    EventList list;
+    if (!ReadEventList(person, &list)) {
+        FreeEventList(&list);
+        return kNoEvent;
+    }
+    CEOID result = kNoEvent;
+    for (DWORD k = 0; k < list.count; k++) {
+        EventLinks links;
+        if (ReadEventLinksOf(list.entries[k], &links) && links.principal == person &&
+            links.type == type) {
+            result = list.entries[k];
+            *found = links;
+            break;
+        }
+    }
+    FreeEventList(&list);
+    return result;
+}
+
+} // namespace
+
+CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
+                       DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
+                       const wchar_t* value, bool reposition) {
+    CEPROPVAL v[9] = {};
+    v[0].propid = kEventPrincipal;
+    v[0].val.ulVal = principal;
+    v[1].propid = kEventFirst;
+    v[1].val.ulVal = first;
+    v[2].propid = kEventSecond;
+    v[2].val.ulVal = second;
+    v[3].propid = kEventDate1;
+    v[3].val.ulVal = date1;
+    v[4].propid = kEventDate2;
+    v[4].val.ulVal = date2;
+    v[5].propid = kEventType;
+    v[5].val.uiVal = type;
+    v[6].propid = kEventQualifier;
+    v[6].val.uiVal = qualifier & 7;
+    v[7].propid = kEventPlace;
+    v[7].val.lpwstr = const_cast<LPWSTR>(place ? place : L"");
+    v[8].propid = kEventValue;
+    v[8].val.lpwstr = const_cast<LPWSTR>(value ? value : L"");
+    CEOID oid = CeWriteRecordProps(EventStore(), event, 9, v);
+    if (oid == 0) return 0;
+    if (event == 0)
+        AddEventToLists(principal, first, second, oid, type);
+    else if (reposition)
+        RepositionEventInLists(principal, first, second, oid, type);
+    if (type == EVENT_DIED && g_currentPerson != kNoPerson)
+        WriteLongProperty(g_stores[STORE_PERSON], g_currentPerson, kPersonDeath, oid);
+    return oid;
+}
+
+CEOID ReadEventLinks(DWORD position, EventLinks* links) {
+    if (SeekToIndex(EventStore(), position) == 0) return 0;
+    RecordProps props;
+    CEOID oid = ReadRecordProps(EventStore(), 0, 4, kLinkProps, g_recordHeap, &props);
+    if (oid) TakeLinks(props, links);
+    FreeRecordProps(&props);
+    return oid;
+}
+
+bool ReadEventLinksOf(CEOID event, EventLinks* links) {
+    if (event == 0 || event == kNoEvent) return false;
+    RecordProps props;
+    CEOID oid = ReadRecordProps(EventStore(), event, 4, kLinkProps, g_recordHeap, &props);
+    if (oid) TakeLinks(props, links);
+    FreeRecordProps(&props);
+    return oid != 0;
+}
+
+DWORD ReadEventDates(CEOID event, DWORD* date1, DWORD* date2, WORD* qualifier, int* colour) {
+    *date1 = *date2 = 0x80000000;
+    *qualifier = 0;
+    if (colour) *colour = 2;
+    const CEPROPID ids[3] = {kEventDate1, kEventDate2, kEventQualifier};
+    RecordProps props;
+    if (ReadRecordProps(EventStore(), event, 3, ids, g_recordHeap, &props) == 0) {
+        return FailureCode();
+    }
+    *date1 = PropLong(props, kEventDate1, 0x80000000);
+    *date2 = PropLong(props, kEventDate2, 0x80000000);
+    *qualifier = PropWord(props, kEventQualifier, 0) & 7;
+    if (colour) *colour = *qualifier != 0 ? 3 : 2;
+    FreeRecordProps(&props);
+    return 0;
+}
+
+void GetEventParents(CEOID event, CEOID* father, CEOID* mother) {
+    EventLinks links;
+    if (!ReadEventLinksOf(event, &links)) return;
+    *father = links.first;
+    *mother = links.second;
+}
+
+CEOID FindOwnEvent(CEOID person, WORD type) {
+    EventLinks links;
+    return FindOwnEventLinks(person, type, &links);
+}
+
+void GetParents(CEOID person, CEOID* father, CEOID* mother) {
+    EventLinks links;
+    *father = *mother = kNoPerson;
+    if (FindOwnEventLinks(person, EVENT_BIRTH, &links) == kNoEvent) return;
+    *father = links.first;
+    *mother = links.second;
+}
+
+void DeleteEvent(DWORD position) {
+    EventLinks links;
+    CEOID event = ReadEventLinks(position, &links);
+    if (event == 0) return;
+    DeleteEventWithLinks(event, links);
+}
+
+DWORD ChangeEventPerson(CEOID event, CEPROPID slot, CEOID oldPerson, CEOID newPerson) {
+    if (oldPerson != kNoPerson)
+        if (DWORD e = RemoveEventFromList(oldPerson, event)) return e;
+    if (WriteLongProperty(EventStore(), event, slot, newPerson) == 0) {
+        return FailureCode();
+    }
+    return newPerson != kNoPerson ? AddEventToList(newPerson, event, false) : 0;
+}
+
+void UnlinkPersonFromEvent(CEOID person, CEOID event) {
+    EventLinks links;
+    if (!ReadEventLinksOf(event, &links)) return;
+    CEPROPID slot;
+    bool othersNamed;
+    if (person == links.principal) {
+        if (IsChildEventType(links.type) || !TypeNamesOthers(links.type)) {
+            DeleteEventWithLinks(event, links);
+            return;
+        }
+        slot = kEventPrincipal;
+        othersNamed = links.first != kNoPerson || links.second != kNoPerson;
+    } else if (person == links.first) {
+        slot = kEventFirst;
+        othersNamed = links.principal != kNoPerson || links.second != kNoPerson;
+    } else if (person == links.second) {
+        slot = kEventSecond;
+        othersNamed = links.principal != kNoPerson || links.first != kNoPerson;
+    } else {
+        return;
+    }
+    // An event that would name nobody is deleted rather than left behind unreachable.
+    if (othersNamed)
+        WriteLongProperty(EventStore(), event, slot, kNoPerson);
+    else
+        DeleteEventWithLinks(event, links);
+}
+
+void UnlinkPersonFromAllEvents(CEOID person) {
+    HANDLE lists = g_stores[STORE_EVENTLIST];
+    CEOID record = SeekFirstOwned(lists, person);
+    if (record == 0) return;
+    EventList list;
+    bool read = ReadEventList(person, &list);
+    if (read) {
+        // Unlinking rewrites this person's list record; the copy read here stays as it was.
+        for (DWORD k = 0; k < list.count; k++)
+            UnlinkPersonFromEvent(person, list.entries[k]);
+    }
+    FreeEventList(&list);
+    CeDeleteRecord(lists, record);
+}
