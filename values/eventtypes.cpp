@@ -1,6 +1,6 @@
 // The event and fact type table, its localisation and the rules read from it.
 #include "values/eventtypes.h"
-#include "values/stringids.h"
+#include "rsrc/resource.h"
 
 #include <cwchar>
 
@@ -71,8 +71,8 @@ static void LoadField(HINSTANCE library, UINT id, wchar_t* field, int chars) {
 void LocaliseEventTypes(HINSTANCE library) {
     for (int c = 0; c < kEventTypeCount; ++c) {
         EventType& row = g_eventTypes[c];
-        LoadField(library, kStrEventTypeFirst + 2 * c, row.name, kEventTypeNameChars);
-        LoadField(library, kStrEventTypeFirst + 2 * c + 1, row.abbrev, kEventTypeAbbrevChars);
+        LoadField(library, IDS_EVENT_TYPE_FIRST + 2 * c, row.name, kEventTypeNameChars);
+        LoadField(library, IDS_EVENT_TYPE_FIRST + 2 * c + 1, row.abbrev, kEventTypeAbbrevChars);
     }
 }
 
@@ -97,8 +97,8 @@ void RoleLabelIds(int code, UINT* first, UINT* second) {
     case 0:
     case 1:
     case 22:
-        *first = kStrRoleFather;
-        *second = kStrRoleMother;
+        *first = IDS_LBL_ROLE_FATHER;
+        *second = IDS_LBL_ROLE_MOTHER;
         break;
     case 3:
     case 6:
@@ -108,13 +108,13 @@ void RoleLabelIds(int code, UINT* first, UINT* second) {
     case 26:
     case 27:
     case 28:
-        *first = kStrRoleHusband;
-        *second = kStrRoleWife;
+        *first = IDS_LBL_ROLE_HUSBAND;
+        *second = IDS_LBL_ROLE_WIFE;
         break;
     case 4:
     case 16:
-        *first = kStrRoleGroom;
-        *second = kStrRoleBride;
+        *first = IDS_LBL_ROLE_FIANCE;
+        *second = IDS_LBL_ROLE_FIANCEE;
         break;
     }
 }
@@ -125,12 +125,12 @@ static const wchar_t* OrEmpty(const wchar_t* text) {
 
 static const wchar_t* LabelText(UINT id, const RoleLabelTexts& labels) {
     switch (id) {
-    case kStrRoleFather: return OrEmpty(labels.father);
-    case kStrRoleMother: return OrEmpty(labels.mother);
-    case kStrRoleGroom: return OrEmpty(labels.groom);
-    case kStrRoleBride: return OrEmpty(labels.bride);
-    case kStrRoleHusband: return OrEmpty(labels.husband);
-    case kStrRoleWife: return OrEmpty(labels.wife);
+    case IDS_LBL_ROLE_FATHER: return OrEmpty(labels.father);
+    case IDS_LBL_ROLE_MOTHER: return OrEmpty(labels.mother);
+    case IDS_LBL_ROLE_FIANCE: return OrEmpty(labels.fiance);
+    case IDS_LBL_ROLE_FIANCEE: return OrEmpty(labels.fiancee);
+    case IDS_LBL_ROLE_HUSBAND: return OrEmpty(labels.husband);
+    case IDS_LBL_ROLE_WIFE: return OrEmpty(labels.wife);
     }
     return L"";
 }

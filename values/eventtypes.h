@@ -72,8 +72,8 @@ bool IsAttribute(int code);
 struct RoleLabelTexts {
     const wchar_t* father;  // 40107
     const wchar_t* mother;  // 40108
-    const wchar_t* groom;   // 40400
-    const wchar_t* bride;   // 40401
+    const wchar_t* fiance;  // 40400
+    const wchar_t* fiancee; // 40401
     const wchar_t* husband; // 40402
     const wchar_t* wife;    // 40403
 };

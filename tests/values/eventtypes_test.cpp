@@ -107,7 +107,7 @@ TEST(RoleToSexFilter, ByRoleAndCurrentSex) {
         EXPECT_EQ(RoleToSexFilter(c.role, c.sex), c.expected) << int(c.role) << "/" << c.sex;
 }
 
-const RoleLabelTexts kLabels = {L"Father", L"Mother", L"Groom", L"Bride", L"Husband", L"Wife"};
+const RoleLabelTexts kLabels = {L"Father", L"Mother", L"Fiance", L"Fiancee", L"Husband", L"Wife"};
 
 TEST(RoleLabels, PairsByType) {
     struct Case {
@@ -122,8 +122,8 @@ TEST(RoleLabels, PairsByType) {
         {6, L"Husband", L"Wife"},
         {23, L"Husband", L"Wife"},
         {28, L"Husband", L"Wife"},
-        {4, L"Groom", L"Bride"},
-        {16, L"Groom", L"Bride"},
+        {4, L"Fiance", L"Fiancee"},
+        {16, L"Fiance", L"Fiancee"},
         {2, L"", L""},
         {45, L"", L""},
         {17, L"", L""},
