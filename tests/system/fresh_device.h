@@ -83,3 +83,47 @@ inline long WaitHelper(PROCESS_INFORMATION& pi) {
     CloseHandle(pi.hProcess);
     return (long)code;
 }
+
+// Runs a program of the build folder and collects its stdout and stderr bytes (through
+// files, so that neither stream can block the other). The exit code, or -1.
+inline long RunCaptured(const std::wstring& exeName, const std::wstring& args, std::string* out,
+                        std::string* err) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring base = std::wstring(tmp) + L"kf-capture-" +
+                        std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount64());
+    std::wstring paths[2] = {base + L".out", base + L".err"};
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE files[2];
+    for (int i = 0; i < 2; ++i)
+        files[i] = CreateFileW(paths[i].c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    std::wstring cmd = L"\"" + ExeFolder() + L"\\" + exeName + L"\" " + args;
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = files[0];
+    si.hStdError = files[1];
+    PROCESS_INFORMATION pi = {};
+    long code = -1;
+    if (CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        code = WaitHelper(pi);
+    }
+    std::string* sinks[2] = {out, err};
+    for (int i = 0; i < 2; ++i) {
+        std::string data;
+        DWORD size = GetFileSize(files[i], nullptr), got = 0;
+        data.resize(size);
+        SetFilePointer(files[i], 0, nullptr, FILE_BEGIN);
+        if (size) ReadFile(files[i], data.data(), size, &got, nullptr);
+        data.resize(got);
+        if (sinks[i]) *sinks[i] = data;
+        CloseHandle(files[i]);
+        DeleteFileW(paths[i].c_str());
+    }
+    return code;
+}

@@ -1,0 +1,28 @@
+// The companion's commands: one file per command (cmd_<name>.cpp), one line each in the
+// table below. A command gets the arguments after its name and returns the exit code:
+// 0 ok, kExitUsage for bad usage, kExitFailed when the work failed (with a message on
+// stderr, see Fail in output.h).
+#pragma once
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailed = 1;
+
+// X(function, name, usage, what it does)
+#define KF_COMPANION_COMMANDS(X)                                                                   \
+    X(CmdDatabases, L"databases", L"databases",                                                    \
+      L"one line per database: CEOID, type, records, bytes, name (tab-separated)")                 \
+    X(CmdRecords, L"records", L"records <database name>",                                          \
+      L"the database's records in sort order, one JSON object per line")
+
+#define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
+KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)
+#undef KF_DECLARE_COMMAND
+
+struct CompanionCommand {
+    const wchar_t* name;
+    const wchar_t* usage;
+    const wchar_t* help;
+    int (*run)(int argc, wchar_t** argv);
+};
+extern const CompanionCommand g_companionCommands[];
+extern const int g_companionCommandCount;

@@ -1,0 +1,84 @@
+// kinfolio.exe run as a service command by a second process: its exit code, and a volume
+// that the process holding a family file open and the command both see the same way.
+#include "store/records.h"
+#include "tests/store_familyfile/fixture.h"
+
+#include <set>
+#include <sstream>
+
+namespace {
+class Program : public FamilyFileTest {};
+
+long RunProgram(const std::wstring& args) {
+    return RunHelper(L"kinfolio.exe", args);
+}
+
+TEST_F(Program, ExitCodeIsTheCommandsResult) {
+    EXPECT_EQ(0, RunProgram(L"CREATEDBSET,Jones"));
+    EXPECT_EQ(6, StoresPresent(L"Jones"));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET"));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET," + std::wstring(31, L'x')));
+    EXPECT_EQ(0, RunProgram(L"SETRAPI"));
+    EXPECT_EQ(0, RunProgram(L"whatever"));
+    EXPECT_EQ(1u, ListFamilyFiles().size());
+}
+
+// The databases the companion lists: "CEOID\ttype\trecords\tsize\tname" lines.
+std::set<std::wstring> CompanionView() {
+    std::string out;
+    EXPECT_EQ(0, RunCaptured(L"kinfolio-companion.exe", L"databases", &out, nullptr));
+    std::set<std::wstring> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.insert(std::wstring(line.begin(), line.end())); // the names here are ASCII
+    return lines;
+}
+
+std::set<std::wstring> OwnView() {
+    std::set<std::wstring> lines;
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    HANDLE e = CeFindFirstDatabaseEx(&volume, 0);
+    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
+        CEOIDINFOEX info = {};
+        info.wVersion = 1;
+        CeOidGetInfoEx2(&volume, oid, &info);
+        const CEDBASEINFOEX& d = info.infDatabase;
+        lines.insert(std::to_wstring(oid) + L"\t" + std::to_wstring(d.dwDbaseType) + L"\t" +
+                     std::to_wstring(d.dwNumRecords) + L"\t" + std::to_wstring(d.dwSize) + L"\t" +
+                     d.szDbaseName);
+    }
+    CeCloseHandle(e);
+    return lines;
+}
+
+// A family file open and being written here while CREATEDBSET runs in another process.
+TEST_F(Program, CreateWhileAnotherProcessHoldsAFamilyOpen) {
+    ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
+    PROCESS_INFORMATION child;
+    ASSERT_EQ(0, RunHelper(L"kinfolio.exe", L"CREATEDBSET,Jones", &child));
+    std::vector<CEOID> written;
+    for (DWORD i = 0; i < 200; ++i) {
+        CEOID e = AddRecord(g_stores[STORE_EVENT], {Ui4(0x30013, i)});
+        ASSERT_NE(0u, e);
+        written.push_back(e);
+    }
+    ASSERT_EQ(0, WaitHelper(child));
+
+    // This process sees the new family file, and its own records in place.
+    EXPECT_EQ(6, StoresPresent(L"Jones"));
+    EXPECT_EQ(200u, GetRecordCount(g_stores[STORE_EVENT]));
+    for (DWORD i = 0; i < 200; i += 37)
+        EXPECT_EQ(i, IndexOfRecord(g_stores[STORE_EVENT], written[i]));
+    ASSERT_NE(0u, AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")}));
+    // A third process sees exactly what this one sees.
+    EXPECT_EQ(OwnView(), CompanionView());
+
+    // Replacing the family file that is open here fails and changes nothing.
+    EXPECT_NE(0, RunProgram(L"CREATEDBSET,Smith"));
+    EXPECT_EQ(200u, GetRecordCount(g_stores[STORE_EVENT]));
+    EXPECT_EQ(1u, GetRecordCount(g_stores[STORE_PERSON]));
+    CloseFamilyFile();
+    EXPECT_EQ(OwnView(), CompanionView());
+}
+} // namespace
