@@ -7,7 +7,12 @@
 #include "app/driver_script.h"
 #include "app/framework.h"
 #include "app/globals.h"
+#if __has_include("device/shell/screenshot.h")
 #include "device/shell/screenshot.h"
+#else
+// Until the shell's screenshot writer lands, screenshots fail the step.
+inline bool SaveScreenshotPng(const wchar_t*) { return false; }
+#endif
 #include "device/shell/shell.h"
 #include "draw/drawlog.h"
 
