@@ -7,12 +7,7 @@
 #include "app/driver_script.h"
 #include "app/framework.h"
 #include "app/globals.h"
-#if __has_include("device/shell/screenshot.h")
 #include "device/shell/screenshot.h"
-#else
-// Until the shell's screenshot writer lands, screenshots fail the step.
-inline bool SaveScreenshotPng(const wchar_t*) { return false; }
-#endif
 #include "device/shell/shell.h"
 #include "draw/drawlog.h"
 
@@ -362,7 +357,7 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"screenshot") {
         if (w.size() != 2) Fail(s, L"usage: screenshot <file.png>");
-        if (!SaveScreenshotPng(HostPath(w[1]).c_str())) Fail(s, L"the screenshot could not be written");
+        if (!ShellSaveScreenshot(HostPath(w[1]).c_str())) Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
     }
     if (verb == L"answer") {
