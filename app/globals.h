@@ -13,3 +13,5 @@ extern int g_screenWidth, g_screenHeight;
 extern DWORD g_quit;
 // The resource library's product version as "1.00"; "??.??" when it cannot be read.
 extern wchar_t g_rsrcVersion[10];
+// While the person list is filtered or restricted: one person-store position per row.
+extern DWORD* g_personIndexMap;
