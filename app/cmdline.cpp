@@ -2,6 +2,8 @@
 // SETRAPI and RESETRAPI relax and restore the remote-access policy.
 #include "app/cmdline.h"
 
+#include "app/provisioning.h"
+#include "app/settings.h"
 #include "store/familyfile.h"
 
 #include <windows.h>
@@ -28,10 +30,8 @@ int CreateDbSet(const std::wstring& baseName) {
     if (baseName.empty() || baseName.size() > (size_t)kMaxBaseName) return ERROR_INVALID_PARAMETER;
     if (DWORD r = CreateFamilyFile(baseName.c_str())) return (int)r;
     CloseFamilyFile();
-    // CALL POINT (settings, app/settings.h): open the application key, creating it; when it
-    // cannot be opened return 0 here. Otherwise empty the remembered family-file name
-    // (g_lastDbName) in memory, write LASTDBNAME and close the key.
-    // CALL POINT (provisioning, app/provisioning.h): the set-up of SETRAPI.
+    // Without the application key neither the name nor the policy is touched.
+    if (ForgetLastDbName()) SetRapiPolicy();
     return 0;
 }
 } // namespace
@@ -51,12 +51,11 @@ int RunCommandLine(const wchar_t* commandLine) {
         return CreateDbSet(baseName);
     }
     if (IsWord(word, CMD_SETRAPI)) {
-        // CALL POINT (provisioning, app/provisioning.h): relax the remote-access policy and
-        // save the old one.
+        SetRapiPolicy();
         return 0;
     }
     if (IsWord(word, CMD_RESETRAPI)) {
-        // CALL POINT (provisioning, app/provisioning.h): restore the saved policy.
+        ResetRapiPolicy();
         return 0;
     }
     return 0;

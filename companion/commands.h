@@ -12,7 +12,10 @@ constexpr int kExitFailed = 1;
     X(CmdDatabases, L"databases", L"databases",                                                    \
       L"one line per database: CEOID, type, records, bytes, name (tab-separated)")                 \
     X(CmdRecords, L"records", L"records <database name>",                                          \
-      L"the database's records in sort order, one JSON object per line")
+      L"the database's records in sort order, one JSON object per line")                           \
+    X(CmdRegistry, L"registry", L"registry",                                                       \
+      L"the values under the application key: key path, name, type, value (tab-separated)")        \
+    X(CmdPolicy, L"policy", L"policy <number>", L"a security policy's value, e.g. policy 4097")
 
 #define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
 KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)

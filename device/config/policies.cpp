@@ -161,11 +161,12 @@ LONG DevUpdatePolicies(bool (*update)(PolicyValues* values, void* context), void
     return result;
 }
 
-bool DevGetSecurityPolicy(DWORD id, DWORD* value) {
+bool DevGetSecurityPolicy(DWORD id, DWORD* value, bool* stored) {
     HANDLE lock;
     if (Lock(&lock) != ERROR_SUCCESS) return false;
     PolicyValues values;
     bool ok = Load(&values) == ERROR_SUCCESS && PolicyValue(values, id, value);
+    if (ok && stored) *stored = values.count(id) != 0;
     Unlock(lock);
     return ok;
 }

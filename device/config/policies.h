@@ -26,9 +26,10 @@ typedef std::map<DWORD, DWORD> PolicyValues; // stored values by policy number
 // returned false (nothing is stored), or the error of the lock or the write.
 LONG DevUpdatePolicies(bool (*update)(PolicyValues* values, void* context), void* context);
 
-// The value of a policy as the device holds it: stored, else the default of a known policy.
-// False when the store cannot be read or the policy is neither stored nor known.
-bool DevGetSecurityPolicy(DWORD id, DWORD* value);
+// The value of a policy as the device holds it: stored, else the default of a known policy
+// (*stored, when given, tells which). False when the store cannot be read or the policy is
+// neither stored nor known.
+bool DevGetSecurityPolicy(DWORD id, DWORD* value, bool* stored = nullptr);
 // Stores a value as it is, without the checks of a provisioning document. For tests and
 // set-up tools that need a device in a given state; the program itself never calls it.
 bool DevSetSecurityPolicy(DWORD id, DWORD value);
