@@ -1,0 +1,8 @@
+// Buttons of a screen's menu bar and the items of their popup sub-menus, by identifier.
+#pragma once
+#include <windows.h>
+
+void MenuBarButtonState(HWND menuBar, int buttonId, bool enabled);
+void MenuBarButtonVisible(HWND menuBar, int buttonId, bool visible);
+// Enables the item of the sub-menu of menu-bar button `subMenuId`, or greys it.
+void MenuItemEnabled(HWND menuBar, int subMenuId, int itemId, bool enabled);

@@ -1,0 +1,68 @@
+// Progress bars drawn straight onto the screen while a scan runs inline.
+#include "draw/progress.h"
+
+namespace {
+// The caller's context, or the screen's for the length of one operation.
+struct TargetDc {
+    HDC dc;
+    bool own;
+    explicit TargetDc(HDC given) : dc(given ? given : GetDC(nullptr)), own(!given) {}
+    ~TargetDc() {
+        if (own && dc) ReleaseDC(nullptr, dc);
+    }
+};
+} // namespace
+
+void PrepareProgress(ProgressBar* bar, int top, int height, int width, COLORREF colour,
+                     DWORD threshold) {
+    *bar = ProgressBar{};
+    bar->top = top;
+    bar->bottom = top + height + 2;
+    bar->width = width;
+    bar->frameLeft = (width - kProgressFrameWidth) / 2;
+    bar->frameRight = bar->frameLeft + kProgressFrameWidth;
+    bar->colour = colour;
+    bar->threshold = threshold;
+}
+
+void DrawProgressEmpty(const ProgressBar* bar, HDC given) {
+    TargetDc target(given);
+    Rectangle(target.dc, 0, bar->top, bar->width, bar->bottom);
+    RECT band = {0, bar->top + 1, bar->width, bar->bottom - 1};
+    HBRUSH brush = CreateSolidBrush(kProgressBandColour);
+    FillRect(target.dc, &band, brush);
+    DeleteObject(brush);
+}
+
+void BeginProgress(ProgressBar* bar, DWORD total, HDC given) {
+    bar->total = total;
+    // An empty scan has nothing to show and would divide by zero.
+    bar->active = total > 0 && total >= bar->threshold;
+    if (!bar->active) return;
+    TargetDc target(given);
+    Rectangle(target.dc, bar->frameLeft, bar->top, bar->frameRight, bar->bottom);
+    bar->fill = RECT{bar->frameLeft + 1, bar->top + 1, bar->frameLeft + 1, bar->bottom - 1};
+    bar->filled = 0;
+    if (bar->brush) DeleteObject(bar->brush);
+    bar->brush = CreateSolidBrush(bar->colour);
+}
+
+void StepProgress(ProgressBar* bar, DWORD i, HDC given) {
+    if (!bar->active) return;
+    unsigned long long done = static_cast<unsigned long long>(i) + 1;
+    unsigned long long share = done * kProgressFillPixels / bar->total;
+    int pixels = share > kProgressFillPixels ? kProgressFillPixels : static_cast<int>(share);
+    if (pixels <= bar->filled) return;
+    TargetDc target(given);
+    bar->fill.right = bar->fill.left + pixels;
+    FillRect(target.dc, &bar->fill, bar->brush);
+    bar->filled = pixels;
+}
+
+void EndProgress(ProgressBar* bar, HDC given) {
+    if (!bar->active) return;
+    DeleteObject(bar->brush);
+    bar->brush = nullptr;
+    bar->active = false;
+    DrawProgressEmpty(bar, given);
+}
