@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/listfit.h"
 #include "rsrc/resource.h"
 
 #include <cstdarg>
@@ -95,6 +96,20 @@ void ShowControl(HWND dlg, int id, bool show) {
 void EnableMenuItemInBar(HWND menuBar, int buttonId, int itemId, bool enable) {
     auto menu = reinterpret_cast<HMENU>(SendMessageW(menuBar, SHCMBM_GETSUBMENU, 0, buttonId));
     if (menu) EnableMenuItem(menu, itemId, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+void FitToInputPanel(HWND dlg, int editId, int top, int left) {
+    SIPINFO sip{};
+    sip.cbSize = sizeof sip;
+    int margin = SHELL_MENUBAR_HEIGHT;
+    if (SipGetInfo(&sip) && sip.rcVisibleDesktop.bottom != g_screenHeight)
+        margin = g_screenHeight - sip.rcVisibleDesktop.bottom;
+    HWND edit = GetDlgItem(dlg, editId);
+    // The variant for controls other than lists: 14-pixel lines plus 6; x = -1 spans the
+    // full width with the side borders off the screen.
+    FitTreeToDialog(dlg, edit, left, top, margin);
+    LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    SendMessageW(edit, EM_LINESCROLL, 0, lines);
 }
 
 void ShowHelpTopic(const wchar_t* helpFile, const char* topic) {
