@@ -93,11 +93,6 @@ void ShowControl(HWND dlg, int id, bool show) {
     ShowWindow(GetDlgItem(dlg, id), show ? SW_SHOW : SW_HIDE);
 }
 
-void EnableMenuItemInBar(HWND menuBar, int buttonId, int itemId, bool enable) {
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuBar, SHCMBM_GETSUBMENU, 0, buttonId));
-    if (menu) EnableMenuItem(menu, itemId, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
-}
-
 void FitToInputPanel(HWND dlg, int editId, int top, int left) {
     SIPINFO sip{};
     sip.cbSize = sizeof sip;

@@ -31,8 +31,6 @@ void ShowOutOfMemory(HWND owner);
 void SipForActivation(WPARAM wParam);
 
 void ShowControl(HWND dlg, int id, bool show);
-// Enables or greys an item of the sub-menu of a menu-bar button.
-void EnableMenuItemInBar(HWND menuBar, int buttonId, int itemId, bool enable);
 // Fits an edit control between `top` and the input panel (or the menu bar while the panel is
 // hidden), from x = left (-1: the full width), then scrolls it to its last line. Editors call
 // it on start and on WM_SETTINGCHANGE for the input panel.
