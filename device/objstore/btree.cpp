@@ -1,0 +1,427 @@
+// Counted B+tree: leaves hold record pointers in order; inner nodes hold, per child, the
+// child's first record (the separator) and the number of records below it.
+#include "device/objstore/btree.h"
+
+#include "device/objstore/record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int kFan = 64;
+constexpr int kBuildFill = 56; // leaves and inner nodes of a bulk build, room left to grow
+
+} // namespace
+
+struct BNode {
+    uint16_t n;
+    bool leaf;
+};
+
+namespace {
+struct Leaf : BNode {
+    Rec* rec[kFan];
+};
+struct Inner : BNode {
+    BNode* kid[kFan];
+    Rec* low[kFan];
+    uint32_t cnt[kFan];
+};
+
+Leaf* AsLeaf(BNode* n) { return static_cast<Leaf*>(n); }
+Inner* AsInner(BNode* n) { return static_cast<Inner*>(n); }
+const Leaf* AsLeaf(const BNode* n) { return static_cast<const Leaf*>(n); }
+const Inner* AsInner(const BNode* n) { return static_cast<const Inner*>(n); }
+
+Leaf* NewLeaf() {
+    Leaf* l = new Leaf;
+    l->n = 0;
+    l->leaf = true;
+    return l;
+}
+Inner* NewInner() {
+    Inner* in = new Inner;
+    in->n = 0;
+    in->leaf = false;
+    return in;
+}
+void FreeNode(BNode* n) {
+    if (n->leaf)
+        delete AsLeaf(n);
+    else
+        delete AsInner(n);
+}
+void FreeTree(BNode* n) {
+    if (!n) return;
+    if (!n->leaf)
+        for (int i = 0; i < n->n; i++) FreeTree(AsInner(n)->kid[i]);
+    FreeNode(n);
+}
+
+Rec* First(const BNode* n) { return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->low[0]; }
+uint32_t Count(const BNode* n) {
+    if (n->leaf) return n->n;
+    uint32_t c = 0;
+    for (int i = 0; i < n->n; i++) c += AsInner(n)->cnt[i];
+    return c;
+}
+
+// The child of an inner node whose range holds r: the last whose first record is <= r.
+int ChildFor(const Inner* in, const Rec* r, int slot) {
+    int lo = 1, hi = in->n; // find first k >= 1 with low[k] > r
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (CompareRecs(in->low[mid], r, slot) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo - 1;
+}
+
+// Inserts r below node; returns the new right sibling when node split.
+BNode* Insert(BNode* node, Rec* r, int slot) {
+    if (node->leaf) {
+        Leaf* l = AsLeaf(node);
+        int lo = 0, hi = l->n;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (CompareRecs(l->rec[mid], r, slot) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (l->n < kFan) {
+            std::memmove(&l->rec[lo + 1], &l->rec[lo], sizeof(Rec*) * (l->n - lo));
+            l->rec[lo] = r;
+            l->n++;
+            return nullptr;
+        }
+        Leaf* right = NewLeaf();
+        int half = kFan / 2;
+        std::memcpy(right->rec, &l->rec[half], sizeof(Rec*) * (kFan - half));
+        right->n = uint16_t(kFan - half);
+        l->n = uint16_t(half);
+        Leaf* into = lo <= half ? l : right;
+        int at = lo <= half ? lo : lo - half;
+        std::memmove(&into->rec[at + 1], &into->rec[at], sizeof(Rec*) * (into->n - at));
+        into->rec[at] = r;
+        into->n++;
+        return right;
+    }
+    Inner* in = AsInner(node);
+    int k = ChildFor(in, r, slot);
+    // Allocate before descending so that a failed split allocation changes nothing below.
+    Inner* spare = in->n == kFan ? NewInner() : nullptr;
+    BNode* sib;
+    try {
+        sib = Insert(in->kid[k], r, slot);
+    } catch (...) {
+        delete spare;
+        throw;
+    }
+    if (k == 0 && CompareRecs(r, in->low[0], slot) < 0) in->low[0] = r;
+    if (!sib) {
+        in->cnt[k]++;
+        delete spare;
+        return nullptr;
+    }
+    in->cnt[k] = Count(in->kid[k]);
+    Inner* into = in;
+    int at = k + 1;
+    if (in->n == kFan) {
+        int half = kFan / 2;
+        Inner* right = spare;
+        std::memcpy(right->kid, &in->kid[half], sizeof(BNode*) * (kFan - half));
+        std::memcpy(right->low, &in->low[half], sizeof(Rec*) * (kFan - half));
+        std::memcpy(right->cnt, &in->cnt[half], sizeof(uint32_t) * (kFan - half));
+        right->n = uint16_t(kFan - half);
+        in->n = uint16_t(half);
+        if (at > half) {
+            into = right;
+            at -= half;
+        }
+        spare = right;
+    }
+    std::memmove(&into->kid[at + 1], &into->kid[at], sizeof(BNode*) * (into->n - at));
+    std::memmove(&into->low[at + 1], &into->low[at], sizeof(Rec*) * (into->n - at));
+    std::memmove(&into->cnt[at + 1], &into->cnt[at], sizeof(uint32_t) * (into->n - at));
+    into->kid[at] = sib;
+    into->low[at] = First(sib);
+    into->cnt[at] = Count(sib);
+    into->n++;
+    return spare; // the new right half, or null when this node did not split
+}
+
+// Moves all of b's entries to the end of a (same kind, room checked by the caller).
+void Append(BNode* a, BNode* b) {
+    if (a->leaf) {
+        std::memcpy(&AsLeaf(a)->rec[a->n], AsLeaf(b)->rec, sizeof(Rec*) * b->n);
+    } else {
+        Inner* x = AsInner(a);
+        const Inner* y = AsInner(b);
+        std::memcpy(&x->kid[a->n], y->kid, sizeof(BNode*) * b->n);
+        std::memcpy(&x->low[a->n], y->low, sizeof(Rec*) * b->n);
+        std::memcpy(&x->cnt[a->n], y->cnt, sizeof(uint32_t) * b->n);
+    }
+    a->n = uint16_t(a->n + b->n);
+}
+
+void RemoveChild(Inner* in, int k) {
+    int tail = in->n - k - 1;
+    std::memmove(&in->kid[k], &in->kid[k + 1], sizeof(BNode*) * tail);
+    std::memmove(&in->low[k], &in->low[k + 1], sizeof(Rec*) * tail);
+    std::memmove(&in->cnt[k], &in->cnt[k + 1], sizeof(uint32_t) * tail);
+    in->n--;
+}
+
+bool Erase(BNode* node, const Rec* r, int slot) {
+    if (node->leaf) {
+        Leaf* l = AsLeaf(node);
+        int lo = 0, hi = l->n;
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (CompareRecs(l->rec[mid], r, slot) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo >= l->n || l->rec[lo] != r) return false;
+        std::memmove(&l->rec[lo], &l->rec[lo + 1], sizeof(Rec*) * (l->n - lo - 1));
+        l->n--;
+        return true;
+    }
+    Inner* in = AsInner(node);
+    int k = ChildFor(in, r, slot);
+    BNode* kid = in->kid[k];
+    if (!Erase(kid, r, slot)) return false;
+    in->cnt[k]--;
+    if (kid->n == 0) {
+        FreeNode(kid);
+        RemoveChild(in, k);
+        return true;
+    }
+    in->low[k] = First(kid);
+    // Merge a thin child into a neighbour when both fit in one node.
+    if (kid->n < kFan / 4) {
+        int left = k > 0 && in->kid[k - 1]->n + kid->n <= kFan ? k - 1 : -1;
+        int right = k + 1 < in->n && in->kid[k + 1]->n + kid->n <= kFan ? k + 1 : -1;
+        int a = left >= 0 ? left : right >= 0 ? k : -1;
+        if (a >= 0) {
+            Append(in->kid[a], in->kid[a + 1]);
+            in->cnt[a] += in->cnt[a + 1];
+            FreeNode(in->kid[a + 1]);
+            RemoveChild(in, a + 1);
+        }
+    }
+    return true;
+}
+
+bool CheckNode(const BNode* n, int slot, int depth, int* leafDepth, const Rec** prev,
+               uint32_t* count) {
+    if (n->n == 0) return false;
+    if (n->leaf) {
+        if (*leafDepth < 0) *leafDepth = depth;
+        if (*leafDepth != depth) return false;
+        const Leaf* l = AsLeaf(n);
+        for (int i = 0; i < l->n; i++) {
+            if (*prev && CompareRecs(*prev, l->rec[i], slot) >= 0) return false;
+            *prev = l->rec[i];
+        }
+        *count = l->n;
+        return true;
+    }
+    const Inner* in = AsInner(n);
+    uint32_t total = 0;
+    for (int i = 0; i < in->n; i++) {
+        uint32_t c = 0;
+        if (in->low[i] != First(in->kid[i])) return false;
+        if (!CheckNode(in->kid[i], slot, depth + 1, leafDepth, prev, &c)) return false;
+        if (c != in->cnt[i]) return false;
+        total += c;
+    }
+    *count = total;
+    return true;
+}
+
+size_t NodeMemory(const BNode* n) {
+    if (n->leaf) return sizeof(Leaf);
+    size_t s = sizeof(Inner);
+    for (int i = 0; i < n->n; i++) s += NodeMemory(AsInner(n)->kid[i]);
+    return s;
+}
+} // namespace
+
+void IndexClear(Index* ix) {
+    FreeTree(ix->root);
+    ix->root = nullptr;
+    ix->count = 0;
+}
+
+void IndexInsert(Index* ix, Rec* r) {
+    if (!ix->root) {
+        Leaf* l = NewLeaf();
+        l->rec[0] = r;
+        l->n = 1;
+        ix->root = l;
+        ix->count = 1;
+        return;
+    }
+    Inner* top = ix->root->n == kFan ? NewInner() : nullptr; // room for a root split
+    BNode* sib;
+    try {
+        sib = Insert(ix->root, r, ix->slot);
+    } catch (...) {
+        delete top;
+        throw;
+    }
+    if (sib) {
+        top->kid[0] = ix->root;
+        top->low[0] = First(ix->root);
+        top->cnt[0] = Count(ix->root);
+        top->kid[1] = sib;
+        top->low[1] = First(sib);
+        top->cnt[1] = Count(sib);
+        top->n = 2;
+        ix->root = top;
+    } else {
+        delete top;
+    }
+    ix->count++;
+}
+
+bool IndexErase(Index* ix, const Rec* r) {
+    if (!ix->root || !Erase(ix->root, r, ix->slot)) return false;
+    ix->count--;
+    while (ix->root && !ix->root->leaf && ix->root->n == 1) {
+        BNode* kid = AsInner(ix->root)->kid[0];
+        FreeNode(ix->root);
+        ix->root = kid;
+    }
+    if (ix->root && ix->root->n == 0) {
+        FreeNode(ix->root);
+        ix->root = nullptr;
+    }
+    return true;
+}
+
+Rec* IndexAt(const Index* ix, uint32_t pos) {
+    if (pos >= ix->count) return nullptr;
+    const BNode* n = ix->root;
+    while (!n->leaf) {
+        const Inner* in = AsInner(n);
+        int k = 0;
+        while (pos >= in->cnt[k]) pos -= in->cnt[k++];
+        n = in->kid[k];
+    }
+    return AsLeaf(n)->rec[pos];
+}
+
+int64_t IndexRank(const Index* ix, const Rec* r) {
+    const BNode* n = ix->root;
+    if (!n) return -1;
+    int64_t pos = 0;
+    while (!n->leaf) {
+        const Inner* in = AsInner(n);
+        int k = ChildFor(in, r, ix->slot);
+        for (int i = 0; i < k; i++) pos += in->cnt[i];
+        n = in->kid[k];
+    }
+    const Leaf* l = AsLeaf(n);
+    int lo = 0, hi = l->n;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (CompareRecs(l->rec[mid], r, ix->slot) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= l->n || l->rec[lo] != r) return -1;
+    return pos + lo;
+}
+
+uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool after) {
+    const BNode* n = ix->root;
+    if (!n) return 0;
+    // "before" is true for records that come before the wanted position.
+    auto before = [&](const Rec* r) {
+        int c = CompareToPrefix(r, ix->slot, key, len);
+        return after ? c <= 0 : c < 0;
+    };
+    uint32_t pos = 0;
+    while (!n->leaf) {
+        const Inner* in = AsInner(n);
+        int lo = 1, hi = in->n; // first k >= 1 whose first record is not before
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (before(in->low[mid]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        int k = lo - 1;
+        for (int i = 0; i < k; i++) pos += in->cnt[i];
+        n = in->kid[k];
+    }
+    const Leaf* l = AsLeaf(n);
+    int lo = 0, hi = l->n;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (before(l->rec[mid]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return pos + uint32_t(lo);
+}
+
+void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
+    IndexClear(ix);
+    if (sorted.empty()) return;
+    std::vector<BNode*> level, up;
+    level.reserve(sorted.size() / kBuildFill + 1);
+    try {
+        for (size_t i = 0; i < sorted.size(); i += kBuildFill) {
+            size_t n = sorted.size() - i < size_t(kBuildFill) ? sorted.size() - i : kBuildFill;
+            Leaf* l = NewLeaf();
+            std::memcpy(l->rec, &sorted[i], n * sizeof(Rec*));
+            l->n = uint16_t(n);
+            level.push_back(l);
+        }
+        while (level.size() > 1) {
+            up.clear();
+            up.reserve(level.size() / kBuildFill + 1);
+            for (size_t i = 0; i < level.size(); i += kBuildFill) {
+                size_t n =
+                    level.size() - i < size_t(kBuildFill) ? level.size() - i : kBuildFill;
+                Inner* in = NewInner();
+                for (size_t j = 0; j < n; j++) {
+                    in->kid[j] = level[i + j];
+                    in->low[j] = First(level[i + j]);
+                    in->cnt[j] = Count(level[i + j]);
+                }
+                in->n = uint16_t(n);
+                up.push_back(in);
+            }
+            level.swap(up);
+        }
+    } catch (...) {
+        // The nodes of the level being made do not own anything yet: free them alone.
+        for (BNode* n : up)
+            if (std::find(level.begin(), level.end(), n) == level.end()) FreeNode(n);
+        for (BNode* n : level) FreeTree(n);
+        throw;
+    }
+    ix->root = level[0];
+    ix->count = uint32_t(sorted.size());
+}
+
+bool IndexCheck(const Index* ix) {
+    if (!ix->root) return ix->count == 0;
+    int leafDepth = -1;
+    const Rec* prev = nullptr;
+    uint32_t count = 0;
+    return CheckNode(ix->root, ix->slot, 0, &leafDepth, &prev, &count) && count == ix->count;
+}
+
+size_t IndexMemory(const Index* ix) { return ix->root ? NodeMemory(ix->root) : 0; }

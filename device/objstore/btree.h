@@ -1,0 +1,31 @@
+// One sort order of a database: a counted B+tree of records, so that the record at a position
+// and the position of a record are found in O(log n).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Rec;
+struct BNode;
+
+struct Index {
+    int slot = 0; // which of the records' keys orders this index
+    BNode* root = nullptr;
+    uint32_t count = 0;
+};
+
+void IndexClear(Index* ix);
+// Inserting allocates; bad_alloc leaves the tree unchanged.
+void IndexInsert(Index* ix, Rec* r);
+bool IndexErase(Index* ix, const Rec* r);
+Rec* IndexAt(const Index* ix, uint32_t pos);
+// The position of r, or -1 when it is not in the index.
+int64_t IndexRank(const Index* ix, const Rec* r);
+// The first position whose record's key is not below the key prefix (after: is above it).
+uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t n, bool after);
+// Builds the tree from records already in index order (replacing what it held).
+void IndexBuild(Index* ix, const std::vector<Rec*>& sorted);
+// Checks order, counts and separators; for tests.
+bool IndexCheck(const Index* ix);
+// Bytes held by the tree's nodes.
+size_t IndexMemory(const Index* ix);

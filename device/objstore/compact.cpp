@@ -1,0 +1,91 @@
+// Compaction: the live databases and records are written to a new file, which then replaces
+// the volume file in one rename. The generation in the shared mapping changes before the
+// rename, so that no process takes the old file's bytes for the new one's.
+#include "device/objstore/errors.h"
+#include "device/objstore/volstate.h"
+
+namespace {
+constexpr uint64_t kMinCompactSize = 1u << 20;
+
+struct Writer {
+    const VolOs* os;
+    VolFile* f;
+    uint32_t salt;
+    uint64_t off = kFileHeaderSize; // where buf starts
+    std::string buf;
+    std::string payload;
+    int error = 0;
+
+    void Entry() {
+        size_t start = buf.size();
+        BeginEntry(&buf);
+        buf += payload;
+        EndEntry(&buf, start, off + start, salt);
+        if (buf.size() >= (4u << 20)) Flush();
+    }
+    void Flush() {
+        if (!error && !buf.empty()) error = os->write(f, off, buf.data(), buf.size());
+        off += buf.size();
+        buf.clear();
+    }
+};
+} // namespace
+
+bool CompactionPays(const Volume* v, uint64_t fileSize) {
+    return fileSize > kMinCompactSize && fileSize > 2 * v->c->liveBytes;
+}
+
+int CompactLocked(Volume* v) {
+    const VolOs* os = v->os;
+    os->remove(v->tmpPath.c_str());
+    VolFile* f = nullptr;
+    if (int e = os->open(v->tmpPath.c_str(), true, &f)) return e;
+    FileHeader h;
+    h.salt = v->salt * 0x9E3779B1u + 0x7F4A7C15u;
+    if (h.salt == v->salt || h.salt == 0) h.salt ^= 0x5A5A5A5Au;
+    h.generation = v->generation + 1;
+    uint8_t hb[kFileHeaderSize];
+    EncodeFileHeader(h, hb);
+    Writer w{os, f, h.salt};
+    w.error = os->write(f, 0, hb, kFileHeaderSize);
+    w.payload.clear();
+    EncodeNextOid(&w.payload, v->c->nextOid);
+    w.Entry();
+    for (auto& [oid, db] : v->c->dbs) {
+        w.payload.clear();
+        EncodePutDb(&w.payload, *db, db->modified);
+        w.Entry();
+        const Index& ix = db->idx[0];
+        for (uint32_t i = 0; i < ix.count && !w.error; i++) {
+            const Rec* r = IndexAt(&ix, i);
+            w.payload.clear();
+            EncodePutRec(&w.payload, db->oid, r->oid, 0, r->propCount, r->Props(), r->propBytes);
+            w.Entry();
+        }
+    }
+    w.Flush();
+    if (!w.error) w.error = os->sync(f);
+    os->close(f);
+    if (w.error) {
+        os->remove(v->tmpPath.c_str());
+        return w.error;
+    }
+    StoreShared32(&v->shared->generation, h.generation);
+    if (int e = os->replace(v->tmpPath.c_str(), v->path.c_str())) {
+        StoreShared32(&v->shared->generation, v->generation);
+        os->remove(v->tmpPath.c_str());
+        return e;
+    }
+    os->close(v->file);
+    v->file = nullptr;
+    v->salt = h.salt;
+    v->generation = h.generation;
+    v->end = w.off;
+    v->dirty = false;
+    if (int e = os->open(v->path.c_str(), false, &v->file)) {
+        v->broken = true;
+        return e;
+    }
+    StoreShared64(&v->shared->end, v->end);
+    return kOk;
+}

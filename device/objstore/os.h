@@ -1,0 +1,43 @@
+// The file operations the object-store engine needs, as one struct of function pointers, so
+// the engine builds for Win32 and POSIX alike and a test can put its own files underneath.
+// Every operation returns 0 or a Win32 error code (the values are in errors.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct VolFile;   // an open file, owned by the implementation
+struct VolShared; // a block of memory shared by every process that maps the same name
+
+struct VolOs {
+    // Opens a file for reading and writing, shared with other processes and replaceable while
+    // open; creates it when create is set, else fails with kErrFileNotFound when missing.
+    int (*open)(const char* path, bool create, VolFile** out);
+    void (*close)(VolFile* f);
+    // Reads up to n bytes at off; *got receives the count, short only at the end of the file.
+    int (*read)(VolFile* f, uint64_t off, void* buf, size_t n, size_t* got);
+    int (*write)(VolFile* f, uint64_t off, const void* buf, size_t n);
+    int (*size)(VolFile* f, uint64_t* out);
+    int (*truncate)(VolFile* f, uint64_t size);
+    int (*sync)(VolFile* f);
+    // An exclusive lock on the file between processes and between handles of one process.
+    // With wait false it fails at once with kErrLockViolation when another holds it.
+    int (*lock)(VolFile* f, bool wait);
+    void (*unlock)(VolFile* f);
+    // Maps size bytes shared by every process that passes the same path (zeros when new).
+    int (*mapShared)(const char* path, size_t size, VolShared** out, void** mem);
+    void (*unmapShared)(VolShared* m);
+    // Moves from over to, atomically replacing to.
+    int (*replace)(const char* from, const char* to);
+    int (*remove)(const char* path);
+    // The current time as 100 ns units since 1601 (a FILETIME).
+    uint64_t (*now)();
+};
+
+const VolOs* VolOsPosix();  // os_posix.cpp (native builds)
+const VolOs* VolOsWin32();  // os_win32.cpp (Windows builds)
+const VolOs* VolOsMemory(); // os_memory.cpp: files in memory, for tests and the fuzzer
+
+// Test hooks of the in-memory files.
+void VolMemReset();
+bool VolMemGet(const char* path, const uint8_t** data, size_t* size);
+void VolMemPut(const char* path, const uint8_t* data, size_t size);

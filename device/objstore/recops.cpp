@@ -1,0 +1,343 @@
+// Cursors and records: open and close, seek, read, write, delete.
+#include "device/objstore/bytes.h"
+#include "device/objstore/errors.h"
+#include "device/objstore/volstate.h"
+
+#include <algorithm>
+
+namespace {
+int FindCursor(Volume* v, int id, Cursor** cur, Db** db) {
+    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used)
+        return kErrInvalidHandle;
+    auto it = v->c->dbs.find(v->cursors[id].db);
+    if (it == v->c->dbs.end()) return kErrInvalidHandle; // deleted by another process
+    *cur = &v->cursors[id];
+    *db = it->second.get();
+    if ((*cur)->order >= int((*db)->idx.size())) (*cur)->order = 0;
+    return kOk;
+}
+
+const Index& Order(const Cursor& cur, const Db& db) { return db.idx[cur.order]; }
+
+// The current record and its position, or null when between records (then *pos is the
+// position of the record that follows).
+Rec* Current(Volume* v, Cursor& cur, const Db& db, uint32_t* pos) {
+    const Index& ix = Order(cur, db);
+    if (cur.cur) {
+        Rec* r = RecMapFind(&v->c->recs, cur.cur);
+        if (r && r->db == db.oid) {
+            int64_t k = IndexRank(&ix, r);
+            if (k >= 0) {
+                *pos = uint32_t(k);
+                cur.pos = uint32_t(k);
+                return r;
+            }
+        }
+        cur.cur = 0;
+    }
+    *pos = std::min(cur.pos, ix.count);
+    return nullptr;
+}
+
+void SetOn(Cursor& cur, const Rec* r, uint32_t pos) {
+    cur.cur = r->oid;
+    cur.pos = pos;
+}
+void SetEnd(Cursor& cur, const Db& db) {
+    cur.cur = 0;
+    cur.pos = Order(cur, db).count;
+}
+
+bool MatchesSort(const VolSortSpec& a, const VolSortSpec& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; i++)
+        if (a.prop[i] != b.prop[i] || a.flags[i] != b.flags[i]) return false;
+    return true;
+}
+
+// Checks the values of a write; the encoded size must stay within a record's limit.
+int CheckValues(const VolValue* vals, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        if (FixedSize(PropType(vals[i].propid)) < 0) return kErrInvalidParameter;
+        if (!vals[i].remove && EncodedSize(vals[i]) > kMaxRecordBytes) return kErrInvalidParameter;
+    }
+    return kOk;
+}
+
+// Whether a record with these properties would break a unique or non-null sort order.
+int CheckConstraints(Volume* v, const Db& db, uint32_t oid, const std::string& props,
+                     uint32_t count) {
+    for (size_t s = 0; s < db.sorts.size(); s++) {
+        const VolSortSpec& spec = db.sorts[s];
+        bool unique = spec.keyFlags & VOL_SORT_UNIQUE;
+        bool nonNull = spec.keyFlags & VOL_SORT_NONNULL;
+        for (int i = 0; i < spec.count; i++) {
+            unique |= (spec.flags[i] & VOL_SORT_UNIQUE) != 0;
+            nonNull |= (spec.flags[i] & VOL_SORT_NONNULL) != 0;
+        }
+        if (!unique && !nonNull) continue;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(props.data());
+        BuildKey(v->coll, spec, p, uint32_t(props.size()), count, &v->key);
+        if (nonNull) {
+            // A missing property is a one-byte component that is not 0x01.
+            ByteReader r{p, p + props.size()};
+            for (int i = 0; i < spec.count; i++) {
+                ByteReader rr = r;
+                bool found = false;
+                VolValue val;
+                for (uint32_t j = 0; j < count && DecodeValue(rr, &val); j++)
+                    if (val.propid == spec.prop[i]) found = true;
+                if (!found) return kErrInvalidParameter;
+            }
+        }
+        if (unique) {
+            const Index& ix = db.idx[s];
+            const uint8_t* key = reinterpret_cast<const uint8_t*>(v->key.data());
+            uint32_t len = uint32_t(v->key.size());
+            for (uint32_t at = IndexBound(&ix, key, len, false); at < ix.count; at++) {
+                const Rec* other = IndexAt(&ix, at);
+                const uint8_t* k;
+                uint32_t n;
+                other->Key(ix.slot, &k, &n);
+                if (n != len || std::memcmp(k, key, len) != 0) break;
+                if (other->oid != oid) return kErrAlreadyExists;
+            }
+        }
+    }
+    return kOk;
+}
+
+int BuildPrefix(Volume* v, const Db& db, const Cursor& cur, const VolValue* vals, int n) {
+    if (db.sorts.empty() || !vals || n < 1) return kErrInvalidParameter;
+    const VolSortSpec& spec = db.sorts[cur.order];
+    if (n > spec.count) return kErrInvalidParameter;
+    v->key.clear();
+    for (int i = 0; i < n; i++) {
+        if (PropType(vals[i].propid) != PropType(spec.prop[i])) return kErrInvalidParameter;
+        AppendKeyComponent(v->coll, &vals[i], spec.flags[i], &v->key);
+    }
+    return kOk;
+}
+
+bool PrefixAt(Volume* v, const Index& ix, uint32_t pos) {
+    if (pos >= ix.count) return false;
+    return CompareToPrefix(IndexAt(&ix, pos), ix.slot,
+                           reinterpret_cast<const uint8_t*>(v->key.data()),
+                           uint32_t(v->key.size())) == 0;
+}
+} // namespace
+
+void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r) {
+    for (Cursor& cur : v->cursors) {
+        if (!cur.used || cur.db != db->oid || cur.cur != r->oid) continue;
+        int order = cur.order < int(db->idx.size()) ? cur.order : 0;
+        int64_t k = IndexRank(&db->idx[order], r);
+        if (k >= 0) cur.pos = uint32_t(k);
+        cur.cur = 0;
+    }
+}
+
+int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoIncrement,
+                  int* id) {
+    *id = -1;
+    return Guarded(v, [&] {
+        auto it = v->c->dbs.find(dbOid);
+        if (it == v->c->dbs.end()) return int(kErrFileNotFound);
+        Db* db = it->second.get();
+        int order = 0;
+        if (sort) {
+            order = -1;
+            for (size_t i = 0; i < db->sorts.size(); i++)
+                if (MatchesSort(db->sorts[i], *sort)) {
+                    order = int(i);
+                    break;
+                }
+            if (order < 0) return int(kErrInvalidParameter);
+        }
+        size_t slot = 0;
+        while (slot < v->cursors.size() && v->cursors[slot].used) slot++;
+        if (slot == v->cursors.size()) v->cursors.emplace_back();
+        Cursor& cur = v->cursors[slot];
+        cur = Cursor{};
+        cur.used = true;
+        cur.db = dbOid;
+        cur.order = order;
+        cur.autoInc = autoIncrement;
+        if (Rec* first = IndexAt(&db->idx[order], 0)) SetOn(cur, first, 0);
+        db->cursors++;
+        *id = int(slot);
+        return int(kOk);
+    });
+}
+
+int VolCloseCursor(Volume* v, int id) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used)
+        return kErrInvalidHandle;
+    auto it = v->c->dbs.find(v->cursors[id].db);
+    if (it != v->c->dbs.end()) it->second->cursors--;
+    v->cursors[id].used = false;
+    if (v->dirty && v->file) {
+        v->os->sync(v->file);
+        v->dirty = false;
+    }
+    return kOk;
+}
+
+int VolCursorDb(Volume* v, int id, uint32_t* db) {
+    *db = 0;
+    return Guarded(v, [&] {
+        Cursor* cur;
+        Db* d;
+        if (int e = FindCursor(v, id, &cur, &d)) return e;
+        *db = d->oid;
+        return int(kOk);
+    });
+}
+
+int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* vals, int n,
+            uint32_t* oid, uint32_t* index) {
+    *oid = 0;
+    return Guarded(v, [&] {
+        Cursor* cur;
+        Db* db;
+        if (int e = FindCursor(v, id, &cur, &db)) return e;
+        const Index& ix = Order(*cur, *db);
+        int64_t target = -1;
+        uint32_t pos = 0;
+        switch (kind) {
+        case kSeekOid: {
+            Rec* r = RecMapFind(&v->c->recs, uint32_t(value));
+            int64_t k = r && r->db == db->oid ? IndexRank(&ix, r) : -1;
+            if (k < 0) return int(kErrSeek); // the position stays
+            target = k;
+            break;
+        }
+        case kSeekBeginning: target = value; break;
+        case kSeekEnd: target = int64_t(ix.count) - 1 - (value < 0 ? -value : value); break;
+        case kSeekCurrent: {
+            Rec* r = Current(v, *cur, *db, &pos);
+            if (r)
+                target = int64_t(pos) + value;
+            else if (value != 0) // between records: +1 is the record that follows
+                target = int64_t(pos) + (value > 0 ? value - 1 : value);
+            break;
+        }
+        case kSeekValueFirstEqual:
+        case kSeekValueNextEqual:
+        case kSeekValueGreater:
+        case kSeekValueSmaller: {
+            if (int e = BuildPrefix(v, *db, *cur, vals, n)) return e;
+            const uint8_t* key = reinterpret_cast<const uint8_t*>(v->key.data());
+            uint32_t len = uint32_t(v->key.size());
+            if (kind == kSeekValueFirstEqual) {
+                uint32_t at = IndexBound(&ix, key, len, false);
+                if (PrefixAt(v, ix, at)) target = at;
+            } else if (kind == kSeekValueNextEqual) {
+                uint32_t at = Current(v, *cur, *db, &pos) ? pos + 1 : pos;
+                if (PrefixAt(v, ix, at)) target = at;
+            } else if (kind == kSeekValueGreater) {
+                target = IndexBound(&ix, key, len, true);
+            } else {
+                target = int64_t(IndexBound(&ix, key, len, false)) - 1;
+            }
+            break;
+        }
+        default: return int(kErrInvalidParameter);
+        }
+        if (target < 0 || target >= int64_t(ix.count)) {
+            SetEnd(*cur, *db);
+            return int(kErrSeek);
+        }
+        Rec* r = IndexAt(&ix, uint32_t(target));
+        SetOn(*cur, r, uint32_t(target));
+        *oid = r->oid;
+        if (index) *index = uint32_t(target);
+        return int(kOk);
+    });
+}
+
+int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
+    *oid = 0;
+    return Guarded(v, [&] {
+        Cursor* cur;
+        Db* db;
+        if (int e = FindCursor(v, id, &cur, &db)) return e;
+        const Index& ix = Order(*cur, *db);
+        uint32_t pos = 0;
+        Rec* r = Current(v, *cur, *db, &pos);
+        if (!r) r = IndexAt(&ix, pos); // between records: the one that follows
+        if (!r) return int(kErrNoMoreItems);
+        if (int e = sink(ctx, r->oid, r->Props(), r->propBytes, r->propCount)) return e;
+        *oid = r->oid;
+        if (cur->autoInc) {
+            if (Rec* next = IndexAt(&ix, pos + 1))
+                SetOn(*cur, next, pos + 1);
+            else
+                SetEnd(*cur, *db);
+        } else {
+            SetOn(*cur, r, pos);
+        }
+        return int(kOk);
+    });
+}
+
+int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, uint32_t* outOid) {
+    *outOid = 0;
+    return Guarded(v, [&] {
+        if (int e = CheckValues(vals, n)) return e;
+        if (int e = BeginWrite(v)) return e;
+        Cursor* cur;
+        Db* db;
+        if (int e = FindCursor(v, id, &cur, &db)) return e;
+        // The record's properties after the write: the old ones, changed in place, then new.
+        std::vector<VolValue> merged;
+        if (oid) {
+            Rec* r = RecMapFind(&v->c->recs, oid);
+            if (!r || r->db != db->oid) return int(kErrInvalidParameter);
+            ByteReader rd{r->Props(), r->Props() + r->propBytes};
+            merged.resize(r->propCount);
+            for (VolValue& val : merged) DecodeValue(rd, &val);
+        } else {
+            if (v->c->nextOid >= kOidLimit) return int(kErrDiskFull);
+        }
+        for (size_t i = 0; i < n; i++) {
+            auto it = std::find_if(merged.begin(), merged.end(), [&](const VolValue& m) {
+                return m.propid == vals[i].propid;
+            });
+            if (vals[i].remove) {
+                if (it != merged.end()) merged.erase(it);
+            } else if (it != merged.end()) {
+                *it = vals[i];
+            } else {
+                merged.push_back(vals[i]);
+            }
+        }
+        if (merged.size() > 0xFFFF) return int(kErrInvalidParameter);
+        std::string props;
+        for (const VolValue& val : merged) EncodeValue(props, val);
+        if (props.size() > kMaxRecordBytes) return int(kErrInvalidParameter);
+        uint32_t recOid = oid ? oid : v->c->nextOid;
+        if (int e = CheckConstraints(v, *db, recOid, props, uint32_t(merged.size()))) return e;
+        std::string payload;
+        EncodePutRec(&payload, db->oid, recOid, v->os->now(), uint32_t(merged.size()),
+                     reinterpret_cast<const uint8_t*>(props.data()), props.size());
+        if (int e = AppendEntry(v, payload)) return e;
+        *outOid = recOid;
+        return int(kOk);
+    });
+}
+
+int VolDeleteRecord(Volume* v, int id, uint32_t oid) {
+    return Guarded(v, [&] {
+        if (int e = BeginWrite(v)) return e;
+        Cursor* cur;
+        Db* db;
+        if (int e = FindCursor(v, id, &cur, &db)) return e;
+        Rec* r = RecMapFind(&v->c->recs, oid);
+        if (!r || r->db != db->oid) return int(kErrInvalidParameter);
+        std::string payload;
+        EncodeDelRec(&payload, db->oid, oid, v->os->now());
+        return AppendEntry(v, payload);
+    });
+}

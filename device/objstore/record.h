@@ -1,0 +1,52 @@
+// A record in memory: one block holding a small header, one sort key per sort order of its
+// database, then its encoded properties (props.h). Keys compare with memcmp, then by CEOID.
+#pragma once
+#include "device/objstore/bytes.h"
+
+#include <cstdint>
+#include <cstring>
+
+struct Rec {
+    uint32_t oid;
+    uint32_t db;        // CEOID of the database
+    uint32_t propBytes; // size of the encoded properties
+    uint32_t keyBytes;  // size of the key block: per key, u32 length and the bytes
+    uint16_t propCount;
+    uint16_t keyCount;
+
+    uint8_t* KeyBlock() { return reinterpret_cast<uint8_t*>(this + 1); }
+    const uint8_t* KeyBlock() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+    const uint8_t* Props() const { return KeyBlock() + keyBytes; }
+    size_t BlockSize() const { return sizeof(Rec) + keyBytes + propBytes; }
+
+    // The key of sort order slot (< keyCount).
+    void Key(int slot, const uint8_t** k, uint32_t* n) const {
+        const uint8_t* p = KeyBlock();
+        for (int i = 0; i < slot; i++) p += 4 + Load32(p);
+        *n = Load32(p);
+        *k = p + 4;
+    }
+};
+
+// Record order of one sort order: key bytes (a shorter key that is a prefix sorts first),
+// then CEOID.
+inline int CompareRecs(const Rec* a, const Rec* b, int slot) {
+    const uint8_t *ka, *kb;
+    uint32_t na, nb;
+    a->Key(slot, &ka, &na);
+    b->Key(slot, &kb, &nb);
+    int c = std::memcmp(ka, kb, na < nb ? na : nb);
+    if (c) return c;
+    if (na != nb) return na < nb ? -1 : 1;
+    return a->oid < b->oid ? -1 : a->oid > b->oid ? 1 : 0;
+}
+
+// A record against a key prefix of whole components: 0 when the record's key begins with it.
+inline int CompareToPrefix(const Rec* r, int slot, const uint8_t* key, uint32_t n) {
+    const uint8_t* k;
+    uint32_t rn;
+    r->Key(slot, &k, &rn);
+    int c = std::memcmp(k, key, rn < n ? rn : n);
+    if (c) return c;
+    return rn < n ? -1 : 0;
+}

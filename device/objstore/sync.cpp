@@ -1,0 +1,341 @@
+// Sharing the volume file: loading it, taking in what other processes appended, the write
+// lock held as a lease, appending entries, and the worker thread that flushes and gives the
+// lease up.
+//
+// The shared mapping holds the file's generation and the end of its last committed entry. A
+// call whose process does not hold the lease compares them with its own: equal means nothing
+// new (no kernel call); a larger end with the same generation is read without the lock (those
+// entries are complete and never change), re-checking the generation after the read; anything
+// else is settled under the lock. A writer keeps the lock after its write and gives it up when
+// idle or when another process bumps the want counter.
+#include "device/objstore/errors.h"
+#include "device/objstore/volstate.h"
+
+#include <chrono>
+#include <cstring>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kFlushDelay = 40ms;  // a write reaches the disk within this and one poll
+constexpr auto kLeaseIdle = 20ms;   // an idle writer gives the lock up after this
+constexpr auto kPoll = 2ms;
+constexpr uint64_t kMaxUnlockedRead = 16u << 20;
+
+uint32_t NewSalt(Volume* v) {
+    static uint32_t counter = 0;
+    uint64_t x = v->os->now() ^ (uint64_t(reinterpret_cast<uintptr_t>(v)) << 16) ^ ++counter;
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    uint32_t s = uint32_t(x ^ (x >> 31));
+    return s ? s : 1;
+}
+
+int TakeLock(Volume* v) {
+    int e = v->os->lock(v->lockFile, false);
+    if (e == kErrLockViolation) {
+        __atomic_add_fetch(&v->shared->want, 1, __ATOMIC_ACQ_REL);
+        e = v->os->lock(v->lockFile, true);
+    }
+    return e;
+}
+
+void Publish(Volume* v) {
+    StoreShared32(&v->shared->generation, v->generation);
+    StoreShared64(&v->shared->end, v->end);
+}
+
+int Reopen(Volume* v) {
+    if (v->file) v->os->close(v->file);
+    v->file = nullptr;
+    return v->os->open(v->path.c_str(), true, &v->file);
+}
+
+// Under the lock: brings memory up to the file.
+int CatchUpLocked(Volume* v) {
+    if (v->broken || !v->file || LoadShared32(&v->shared->generation) != v->generation) {
+        if (int e = Reopen(v)) return e;
+        if (int e = LoadFile(v, true)) return e;
+        v->broken = false;
+        return kOk;
+    }
+    uint64_t size = 0;
+    if (int e = v->os->size(v->file, &size)) return e;
+    if (size < v->end) { // not the file this memory came from
+        v->broken = true;
+        return CatchUpLocked(v);
+    }
+    if (size > v->end) {
+        ScanResult res = ScanEntries(v->os, v->file, v->end, size, v->salt, ApplyCallback, v);
+        v->end = res.validEnd;
+        if (res.error) return res.error;
+        if (res.torn) v->os->truncate(v->file, res.validEnd);
+    }
+    Publish(v);
+    return kOk;
+}
+
+void WorkerMain(Volume* v) {
+    std::unique_lock<std::mutex> lk(v->mu);
+    while (!v->stop) {
+        auto now = std::chrono::steady_clock::now();
+        if (v->dirty && now - v->firstDirty >= kFlushDelay) {
+            if (v->file) v->os->sync(v->file);
+            v->dirty = false;
+        }
+        if (v->leased && (LoadShared32(&v->shared->want) != v->wantSeen ||
+                          now - v->lastWrite >= kLeaseIdle))
+            ReleaseLease(v);
+        if (!v->leased && !v->dirty) {
+            v->wake.wait(lk);
+        } else {
+            lk.unlock();
+            std::this_thread::sleep_for(kPoll);
+            lk.lock();
+        }
+    }
+}
+
+void StartWorker(Volume* v) {
+    if (v->workerRunning) {
+        v->wake.notify_one();
+        return;
+    }
+    v->stop = false;
+    v->worker = std::thread(WorkerMain, v);
+    v->workerRunning = true;
+}
+} // namespace
+
+uint32_t LoadShared32(const uint32_t* p) { return __atomic_load_n(p, __ATOMIC_ACQUIRE); }
+uint64_t LoadShared64(const uint64_t* p) { return __atomic_load_n(p, __ATOMIC_ACQUIRE); }
+void StoreShared32(uint32_t* p, uint32_t v) { __atomic_store_n(p, v, __ATOMIC_RELEASE); }
+void StoreShared64(uint64_t* p, uint64_t v) { __atomic_store_n(p, v, __ATOMIC_RELEASE); }
+
+int LoadFile(Volume* v, bool create) {
+    uint64_t size = 0;
+    if (int e = v->os->size(v->file, &size)) return e;
+    uint8_t hb[kFileHeaderSize] = {};
+    size_t got = 0;
+    if (size > 0) {
+        size_t n = size < kFileHeaderSize ? size_t(size) : kFileHeaderSize;
+        if (int e = v->os->read(v->file, 0, hb, n, &got)) return e;
+    }
+    FileHeader h;
+    if (!DecodeFileHeader(hb, got, &h)) {
+        // Entries after a bad header are damage; a header alone (or less) is a volume whose
+        // creation never completed.
+        if (size > kFileHeaderSize || !create) return kErrFileCorrupt;
+        h = FileHeader{};
+        h.salt = NewSalt(v);
+        h.generation = LoadShared32(&v->shared->generation) + 1;
+        EncodeFileHeader(h, hb);
+        if (int e = v->os->truncate(v->file, 0)) return e;
+        if (int e = v->os->write(v->file, 0, hb, kFileHeaderSize)) return e;
+        if (int e = v->os->sync(v->file)) return e;
+        size = kFileHeaderSize;
+    }
+    std::unique_ptr<Contents> old = std::move(v->c);
+    v->c = std::make_unique<Contents>();
+    v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
+    v->bulk = true;
+    ScanResult res;
+    try {
+        res = ScanEntries(v->os, v->file, kFileHeaderSize, size, h.salt, ApplyCallback, v);
+        if (!res.error) FinishBulk(v);
+    } catch (const std::bad_alloc&) {
+        res.error = kErrNotEnoughMemory;
+    }
+    v->bulk = false;
+    if (res.error) {
+        v->c = std::move(old);
+        return res.error;
+    }
+    if (res.torn) v->os->truncate(v->file, res.validEnd);
+    v->salt = h.salt;
+    v->generation = h.generation;
+    v->end = res.validEnd;
+    Publish(v);
+    // Cursors keep their database and record by CEOID; drop those whose database is gone.
+    for (Cursor& cur : v->cursors)
+        if (cur.used && !v->c->dbs.count(cur.db)) cur.cur = 0;
+    return kOk;
+}
+
+int Sync(Volume* v) {
+    if (v->leased && !v->broken) return kOk;
+    if (!v->broken) {
+        uint32_t g1 = LoadShared32(&v->shared->generation);
+        uint64_t e1 = LoadShared64(&v->shared->end);
+        if (g1 == v->generation && e1 == v->end) return kOk;
+        if (g1 == v->generation && e1 > v->end && e1 - v->end <= kMaxUnlockedRead) {
+            std::string buf(size_t(e1 - v->end), '\0');
+            size_t got = 0;
+            int e = v->os->read(v->file, v->end, buf.data(), buf.size(), &got);
+            if (!e && got == buf.size() && LoadShared32(&v->shared->generation) == g1) {
+                ScanResult res =
+                    ScanBuffer(reinterpret_cast<const uint8_t*>(buf.data()), buf.size(), v->end,
+                               v->salt, ApplyCallback, v);
+                v->end = res.validEnd;
+                if (res.error) return res.error;
+                if (!res.torn) return kOk;
+            }
+        }
+    }
+    if (v->leased) return CatchUpLocked(v);
+    if (int e = TakeLock(v)) return e;
+    int e = CatchUpLocked(v);
+    v->os->unlock(v->lockFile);
+    return e;
+}
+
+int BeginWrite(Volume* v) {
+    if (v->leased) return v->broken ? CatchUpLocked(v) : kOk;
+    if (int e = TakeLock(v)) return e;
+    v->leased = true;
+    v->wantSeen = LoadShared32(&v->shared->want);
+    v->lastWrite = std::chrono::steady_clock::now();
+    if (int e = CatchUpLocked(v)) {
+        ReleaseLease(v);
+        return e;
+    }
+    try {
+        StartWorker(v);
+    } catch (...) {
+        // Without the worker nobody would give the lease up: hold the lock per call instead.
+        ReleaseLease(v);
+        return kErrNotEnoughMemory;
+    }
+    return kOk;
+}
+
+int AppendEntry(Volume* v, const std::string& payload) {
+    std::string& e = v->entry;
+    e.clear();
+    BeginEntry(&e);
+    e += payload;
+    EndEntry(&e, 0, v->end, v->salt);
+    if (v->end + e.size() > (uint64_t(1) << 62)) return kErrDiskFull;
+    if (int err = v->os->write(v->file, v->end, e.data(), e.size())) {
+        v->os->truncate(v->file, v->end);
+        return err;
+    }
+    int err;
+    try {
+        err = ApplyEntry(v, reinterpret_cast<const uint8_t*>(e.data()) + kEntryHeaderSize,
+                         uint32_t(payload.size()));
+    } catch (const std::bad_alloc&) {
+        // The entry is in the file; memory is rebuilt from it at the next call.
+        v->broken = true;
+        v->end += e.size();
+        Publish(v);
+        return kErrNotEnoughMemory;
+    }
+    if (err) { // an entry this volume would not read back: take it out again
+        v->os->truncate(v->file, v->end);
+        return err == kErrFileCorrupt ? kErrInvalidParameter : err;
+    }
+    v->end += e.size();
+    StoreShared64(&v->shared->end, v->end);
+    auto now = std::chrono::steady_clock::now();
+    v->lastWrite = now;
+    // Writes hold the lease, so the worker is polling and will flush this in time.
+    if (!v->dirty) {
+        v->dirty = true;
+        v->firstDirty = now;
+    }
+    return kOk;
+}
+
+void ReleaseLease(Volume* v) {
+    if (!v->leased) return;
+    v->os->unlock(v->lockFile);
+    v->leased = false;
+}
+
+void StopWorker(Volume* v) {
+    {
+        std::lock_guard<std::mutex> lk(v->mu);
+        v->stop = true;
+    }
+    v->wake.notify_one();
+    if (v->workerRunning) v->worker.join();
+    v->workerRunning = false;
+}
+
+// Mounting and unmounting.
+
+int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path, Volume** out) {
+    *out = nullptr;
+    auto v = std::make_unique<Volume>();
+    v->os = os;
+    v->coll = coll;
+    v->path = path;
+    v->lockPath = path + "-lock";
+    v->tmpPath = path + "-new";
+    v->c = std::make_unique<Contents>();
+    void* mem = nullptr;
+    int e = os->open(v->lockPath.c_str(), true, &v->lockFile);
+    if (!e) e = os->mapShared(path.c_str(), sizeof(SharedState), &v->shm, &mem);
+    if (!e) {
+        v->shared = static_cast<SharedState*>(mem);
+        e = os->open(path.c_str(), true, &v->file);
+    }
+    if (!e) e = TakeLock(v.get());
+    if (e) {
+        if (v->file) os->close(v->file);
+        if (v->shm) os->unmapShared(v->shm);
+        if (v->lockFile) os->close(v->lockFile);
+        return e;
+    }
+    try {
+        e = LoadFile(v.get(), true);
+    } catch (const std::bad_alloc&) {
+        e = kErrNotEnoughMemory;
+    }
+    if (!e && CompactionPays(v.get(), v->end)) CompactLocked(v.get());
+    os->unlock(v->lockFile);
+    if (e) {
+        os->close(v->file);
+        os->unmapShared(v->shm);
+        os->close(v->lockFile);
+        return e;
+    }
+    *out = v.release();
+    return kOk;
+}
+
+void VolUnmount(Volume* v) {
+    if (!v) return;
+    {
+        std::lock_guard<std::mutex> lk(v->mu);
+        try {
+            if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk)
+                CompactLocked(v);
+        } catch (const std::bad_alloc&) {
+        }
+        if (v->dirty && v->file) v->os->sync(v->file);
+        v->dirty = false;
+        ReleaseLease(v);
+    }
+    StopWorker(v);
+    if (v->file) v->os->close(v->file);
+    v->os->unmapShared(v->shm);
+    v->os->close(v->lockFile);
+    delete v;
+}
+
+void VolFlushNow(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    if (v->dirty && v->file) v->os->sync(v->file);
+    v->dirty = false;
+    ReleaseLease(v);
+}
+
+uint64_t VolFileSize(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    uint64_t size = 0;
+    if (v->file) v->os->size(v->file, &size);
+    return size;
+}

@@ -1,0 +1,154 @@
+// Inside the engine: what a mounted volume holds in memory, and the helpers its files share.
+#pragma once
+#include "device/objstore/arena.h"
+#include "device/objstore/btree.h"
+#include "device/objstore/journal.h"
+#include "device/objstore/recmap.h"
+#include "device/objstore/record.h"
+#include "device/objstore/volume.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Entry kinds of the journal payload (first byte).
+enum : uint8_t {
+    kEntryNextOid = 1, // u32 next CEOID
+    kEntryPutDb = 2,   // u32 oid, u64 time, u32 type, u32 flags, u16 name length, name,
+                       // u8 sort orders, each: u16 key flags, u8 count, count x (u32 id, u32 flags)
+    kEntryDelDb = 3,   // u32 oid
+    kEntryPutRec = 4,  // u32 db, u32 oid, u64 time (0: none), u16 count, encoded properties
+    kEntryDelRec = 5,  // u32 db, u32 oid, u64 time
+};
+constexpr size_t kPutRecFixed = 1 + 4 + 4 + 8 + 2;
+
+// CEOIDs run from 1; the two highest values are never handed out.
+constexpr uint32_t kFirstOid = 1;
+constexpr uint32_t kOidLimit = 0xFFFFFFFEu;
+
+struct Db {
+    uint32_t oid = 0;
+    std::u16string name;
+    uint32_t type = 0;
+    uint32_t dbFlags = 0;
+    uint64_t modified = 0;
+    std::vector<VolSortSpec> sorts;
+    std::vector<Index> idx; // one per sort order, at least one (creation order without sorts)
+    uint32_t count = 0;
+    uint64_t bytes = 0;
+    int cursors = 0;            // open cursors of this process
+    std::vector<Rec*> loading;  // while loading: its records, indexed at the end
+};
+
+// Everything read from the file; a reload builds a new one and swaps it in.
+struct Contents {
+    std::map<uint32_t, std::unique_ptr<Db>> dbs; // by CEOID, so by creation
+    RecMap recs;
+    Arena arena;
+    uint32_t nextOid = kFirstOid;
+    uint64_t liveBytes = 0; // what the entries of the live objects take
+    ~Contents();
+};
+
+struct Cursor {
+    bool used = false;
+    uint32_t db = 0;
+    int order = 0;
+    bool autoInc = false;
+    // On a record (cur != 0), or between records: before the record at position pos.
+    uint32_t cur = 0;
+    uint32_t pos = 0;
+};
+
+// The first bytes of the shared mapping; every process of the volume maps them.
+struct SharedState {
+    uint32_t generation; // of the file; changes when compaction replaces it
+    uint32_t want;       // bumped by a process waiting for the write lock
+    uint64_t end;        // end of the last committed entry
+};
+
+struct Volume {
+    const VolOs* os = nullptr;
+    const VolCollation* coll = nullptr;
+    std::string path, lockPath, tmpPath;
+    VolFile* file = nullptr;
+    VolFile* lockFile = nullptr;
+    VolShared* shm = nullptr;
+    SharedState* shared = nullptr;
+
+    uint32_t salt = 0;
+    uint32_t generation = 0;
+    uint64_t end = 0; // end of the entries taken in
+    std::unique_ptr<Contents> c;
+    std::vector<Cursor> cursors;
+    bool bulk = false;   // loading: indexes are built at the end
+    bool broken = false; // memory may differ from the file: reload first
+
+    // Writing: the lease of the file lock, and the deferred flush.
+    std::mutex mu;
+    std::condition_variable wake;
+    std::thread worker;
+    bool workerRunning = false;
+    bool stop = false;
+    bool leased = false;
+    bool dirty = false;
+    uint32_t wantSeen = 0;
+    std::chrono::steady_clock::time_point lastWrite, firstDirty;
+    std::string entry; // scratch for building entries
+    std::string key;   // scratch for keys
+};
+
+// apply.cpp
+int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n);
+int ApplyCallback(void* ctx, const uint8_t* p, uint32_t n, uint64_t off);
+void FinishBulk(Volume* v);
+Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32_t bytes,
+             uint32_t count);
+void FreeRec(Contents* c, Rec* r);
+size_t DbEntrySize(const Db& db);
+inline size_t RecEntrySize(const Rec* r) { return kEntryHeaderSize + kPutRecFixed + r->propBytes; }
+
+// entries.cpp
+void EncodePutDb(std::string* out, const Db& db, uint64_t time);
+void EncodeDelDb(std::string* out, uint32_t oid);
+void EncodePutRec(std::string* out, uint32_t db, uint32_t oid, uint64_t time, uint32_t count,
+                  const uint8_t* props, size_t bytes);
+void EncodeDelRec(std::string* out, uint32_t db, uint32_t oid, uint64_t time);
+void EncodeNextOid(std::string* out, uint32_t next);
+
+// sync.cpp: taking in other processes' entries, the write lock and its lease, appending.
+int LoadFile(Volume* v, bool create);   // under the lock: read the whole file into v->c
+int Sync(Volume* v);                    // at the start of every call
+int BeginWrite(Volume* v);              // takes the write lock (as a lease) and catches up
+int AppendEntry(Volume* v, const std::string& payload); // writes one entry and applies it
+void StopWorker(Volume* v);
+void ReleaseLease(Volume* v);
+uint32_t LoadShared32(const uint32_t* p);
+uint64_t LoadShared64(const uint64_t* p);
+void StoreShared32(uint32_t* p, uint32_t v);
+void StoreShared64(uint64_t* p, uint64_t v);
+
+// compact.cpp
+bool CompactionPays(const Volume* v, uint64_t fileSize);
+int CompactLocked(Volume* v);
+
+// Cursor helpers (recops.cpp).
+void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);
+
+// Runs one engine call: under the volume's mutex, after taking in other processes' entries.
+// A failed allocation leaves memory to be rebuilt from the file at the next call.
+template <class F> int Guarded(Volume* v, F f) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    try {
+        if (int e = Sync(v)) return e;
+        return f();
+    } catch (const std::bad_alloc&) {
+        v->broken = true;
+        return 8; // kErrNotEnoughMemory
+    }
+}
