@@ -2,6 +2,7 @@
 // sort order (owner, then page number); moving a page swaps page numbers.
 #include "store/pages.h"
 
+#include "rsrc/resource.h"
 #include "store/citations.h"
 #include "store/notes.h"
 #include "store/readprops.h"
@@ -95,10 +96,10 @@ LONG PageMoveDistance(UINT command, int storeKind, int ownerKind) {
     const PageState& state = PageStateOf(storeKind, ownerKind);
     LONG c = state.currentPage, last = state.pageCount - 1;
     switch (command) {
-    case kCmdPageEarlier: return c > 0 ? -1 : 0;
-    case kCmdPageLater: return c < last ? 1 : 0;
-    case kCmdPageFirst: return c > 0 ? -c : 0;
-    case kCmdPageLast: return c < last ? last - c : 0;
+    case IDM_PAGE_EARLIER: return c > 0 ? -1 : 0;
+    case IDM_PAGE_LATER: return c < last ? 1 : 0;
+    case IDM_PAGE_TO_FIRST: return c > 0 ? -c : 0;
+    case IDM_PAGE_TO_LAST: return c < last ? last - c : 0;
     default: return 0;
     }
 }

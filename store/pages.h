@@ -11,12 +11,6 @@ constexpr int kPageCitation = 1;
 constexpr int kOwnerPerson = 0;
 constexpr int kOwnerEvent = 1;
 
-// Page-move commands of the note and citation editors.
-constexpr UINT kCmdPageEarlier = 40221;
-constexpr UINT kCmdPageLater = 40222;
-constexpr UINT kCmdPageFirst = 40223;
-constexpr UINT kCmdPageLast = 40224;
-
 // The pages shown for one combination of store kind and owner kind.
 struct PageState {
     LONG firstPosition; // position of the owner's first page in the store's sort order
@@ -46,7 +40,8 @@ bool OpenPages(HWND dialog, int storeKind, int ownerKind, bool hasPages, HANDLE 
 // kind and empty contents; it becomes the current page and the count grows by one. The
 // new page's CEOID, 0 when it cannot be written (the page state is unchanged then).
 CEOID AppendPage(int storeKind, int ownerKind, HANDLE store, CEOID owner);
-// The distance for one of the four page-move commands, from the current page of the page
+// The distance for one of the four page-move commands (IDM_PAGE_EARLIER, IDM_PAGE_LATER,
+// IDM_PAGE_TO_FIRST, IDM_PAGE_TO_LAST), from the current page of the page
 // state; 0 at the boundaries (and for any other command).
 LONG PageMoveDistance(UINT command, int storeKind, int ownerKind);
 // Moves the page at that position by distance places among its owner's pages, by swapping
