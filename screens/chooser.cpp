@@ -1,0 +1,298 @@
+// The family-file chooser (the first screen) and its naming dialog.
+#include "screens/screens.h"
+
+#include "app/framework.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "device/shell/shell.h"
+#include "draw/controls.h"
+#include "draw/drawlog.h"
+#include "draw/listfit.h"
+#include "draw/ownerdraw.h"
+#include "draw/progress.h"
+#include "draw/textfit.h"
+#include "draw/titlestrip.h"
+#include "draw/colours.h"
+#include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
+#include "store/familyfile.h"
+#include "store/storestate.h"
+#include "values/startuplabels.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstdio>
+
+namespace {
+// The chooser lives for the whole interactive run and exists once, so its values are
+// process-wide, as the naming dialog and the progress callbacks share them.
+wchar_t g_currentName[kMaxBaseName + 2];  // the family file open or being opened
+wchar_t g_replacedName[kMaxBaseName + 1]; // empty for a new family file
+wchar_t g_newName[kMaxBaseName + 1];      // filled by the naming dialog
+int g_contextRow = -1;                    // the row the context menu was opened on
+ProgressBar g_progress;
+
+const UINT kAutoOpen = WM_APP + 1;
+
+HWND List(HWND dlg) { return GetDlgItem(dlg, IDC_FAMILY_FILE_LIST); }
+
+void RowName(HWND list, int row, wchar_t* out, int capacity) {
+    out[0] = L'\0';
+    LVITEMW item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = out;
+    item.cchTextMax = capacity;
+    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void FillList(HWND dlg) {
+    HWND list = List(dlg);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    for (const FamilyFileEntry& entry : ListFamilyFiles()) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = 0;
+        item.pszText = const_cast<wchar_t*>(entry.baseName);
+        item.lParam = static_cast<LPARAM>(entry.personStore);
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void SetUpList(HWND dlg) {
+    HWND list = List(dlg);
+    int width = FitListToDialog(dlg, list, kTitleStripHeight, SHELL_MENUBAR_HEIGHT);
+    const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - 79, 35, 42};
+    const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
+    for (int c = 0; c < 3; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        col.fmt = formats[c];
+        col.cx = widths[c];
+        col.iSubItem = c;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                 LVS_EX_FULLROWSELECT);
+    RECT r;
+    GetWindowRect(list, &r);
+    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
+                    100);
+}
+
+// Size in kilobytes below 1,024 K, else in megabytes.
+void FormatSize(DWORD bytes, wchar_t* out) {
+    DWORD k = bytes >> 10;
+    if (k < 1024)
+        swprintf(out, 16, L"%luK", static_cast<unsigned long>(k));
+    else
+        swprintf(out, 16, L"%luM", static_cast<unsigned long>(k >> 10));
+}
+
+void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
+    HWND list = item->hwndItem;
+    wchar_t name[kMaxBaseName + 2], text[40];
+    RowName(list, row, name, kMaxBaseName + 1);
+    RECT r = *rect;
+    SetTextColor(item->hDC, GetSysColor((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHTTEXT
+                                                                           : COLOR_WINDOWTEXT));
+    switch (column) {
+    case 0:
+        EllipsisShorten(item->hDC, name, r.right - r.left);
+        DrawCellText(item->hDC, name, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        break;
+    case 1:
+        FormatSize(GetFamilyFileSize(name), text);
+        DrawCellText(item->hDC, text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+        break;
+    case 2: {
+        CEOIDINFOEX info{};
+        info.wVersion = 1;
+        CEOID store = static_cast<CEOID>(item->itemData);
+        DWORD count = CeOidGetInfoEx2(nullptr, store, &info)
+                          ? info.infDatabase.dwNumRecords
+                          : 0;
+        swprintf(text, 40, L"%lu", static_cast<unsigned long>(count));
+        DrawCellText(item->hDC, text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+        break;
+    }
+    }
+}
+
+void ClearSelection(HWND dlg) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(List(dlg), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+// Opens the family file named g_currentName and, when that works, its person index.
+bool OpenCurrent(HWND dlg, bool readLastView) {
+    FamilyProgress progress = ProgressFor(&g_progress);
+    if (OpenFamilyFile(g_currentName, &progress) != 0) return false;
+    if (readLastView) ReadLastView(g_currentName);
+    OpenScreen(IDD_PERSON_INDEX, dlg, PersonIndexProc, 0);
+    return true;
+}
+
+void AutoOpen(HWND dlg) {
+    int rows = static_cast<int>(SendMessageW(List(dlg), LVM_GETITEMCOUNT, 0, 0));
+    if (rows == 0) {
+        lstrcpyW(g_currentName, L"Kinfolio");
+        FamilyProgress progress = ProgressFor(&g_progress);
+        if (OpenFamilyFile(g_currentName, &progress) != 0) return;
+        FillList(dlg);
+        ReadLastView(g_currentName);
+        OpenScreen(IDD_PERSON_INDEX, dlg, PersonIndexProc, 0);
+    } else if (rows == 1) {
+        RowName(List(dlg), 0, g_currentName, kMaxBaseName + 1);
+        OpenCurrent(dlg, true);
+    } else {
+        wchar_t store[kMaxBaseName + 2];
+        MakeStoreName(g_lastDbName, L'P', store);
+        if (!g_lastDbName[0] || !FindStore(store, kStoreTypes[STORE_PERSON])) return;
+        lstrcpynW(g_currentName, g_lastDbName, kMaxBaseName + 1);
+        if (!OpenCurrent(dlg, true)) g_lastDbName[0] = L'\0';
+    }
+}
+
+INT_PTR CALLBACK NamingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The title of the dialog on screen; one naming dialog is open at a time.
+    static wchar_t title[82];
+    switch (msg) {
+    case WM_INITDIALOG:
+        title[0] = L'\0';
+        LoadStringW(g_hRes, static_cast<UINT>(lParam), title, 82);
+        CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_FILE_NAME);
+        TextLimit(dlg, IDC_FAMILY_FILE_NAME, kMaxBaseName);
+        SetDlgItemTextW(dlg, IDC_FAMILY_FILE_NAME, g_replacedName);
+        SendDlgItemMessageW(dlg, IDC_FAMILY_FILE_NAME, EM_SETSEL, 0, -1);
+        SetFocus(GetDlgItem(dlg, IDC_FAMILY_FILE_NAME));
+        return FALSE;
+    case WM_PAINT: PaintTitle(dlg, title); return TRUE;
+    case WM_ACTIVATE: SipForActivation(wParam); return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            ReadText(dlg, IDC_FAMILY_FILE_NAME, g_newName, kMaxBaseName + 1);
+            wchar_t store[kMaxBaseName + 2];
+            MakeStoreName(g_newName, L'P', store);
+            if (!g_newName[0]) {
+                ShowMessage(dlg, IDS_MSG_NAME_EMPTY_CAPTION, IDS_MSG_NAME_EMPTY, kMsgError);
+            } else if (lstrcmpiW(g_newName, g_replacedName) == 0) {
+                ShowMessage(dlg, IDS_MSG_NAME_SAME_CAPTION, IDS_MSG_NAME_SAME, kMsgError,
+                            g_newName);
+            } else if (FindStore(store, kStoreTypes[STORE_PERSON])) {
+                ShowMessage(dlg, IDS_MSG_NAME_IN_USE_CAPTION, IDS_MSG_NAME_IN_USE, kMsgError,
+                            g_newName);
+            } else {
+                EndDialog(dlg, 1);
+            }
+            return TRUE;
+        }
+        case IDM_CANCEL: EndDialog(dlg, 0); return TRUE;
+        }
+        CommonCommand(dlg, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void OnCommand(HWND dlg, WPARAM wParam) {
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        g_lastDbName[0] = L'\0';
+        EndDialog(dlg, 0);
+        return;
+    case IDM_FAMILY_FILE_NEW:
+        g_replacedName[0] = L'\0';
+        if (OpenScreen(IDD_FAMILY_FILE_NAME, dlg, NamingProc, IDS_TITLE_NEW_FAMILY_FILE) &&
+            !g_quit) {
+            CreateFamilyFile(g_newName);
+            FillList(dlg);
+        }
+        return;
+    case IDM_FAMILY_FILE_RENAME:
+        if (g_contextRow < 0) return;
+        RowName(List(dlg), g_contextRow, g_replacedName, kMaxBaseName + 1);
+        if (OpenScreen(IDD_FAMILY_FILE_NAME, dlg, NamingProc, IDS_TITLE_RENAME_FAMILY_FILE) &&
+            !g_quit) {
+            RenameFamilyFile(g_replacedName, g_newName);
+            FillList(dlg);
+        }
+        return;
+    case IDM_FAMILY_FILE_DELETE: {
+        if (g_contextRow < 0) return;
+        wchar_t name[kMaxBaseName + 1];
+        RowName(List(dlg), g_contextRow, name, kMaxBaseName + 1);
+        if (ShowMessage(dlg, IDS_MSG_CONFIRM_CAPTION, IDS_MSG_DELETE_FAMILY_FILE, kMsgConfirm,
+                        name) == IDYES) {
+            DeleteFamilyFile(name);
+            FillList(dlg);
+        }
+        return;
+    }
+    case IDM_FAMILY_FILE_REFRESH: FillList(dlg); return;
+    }
+    CommonCommand(dlg, wParam);
+}
+
+LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
+    if (hdr->idFrom != IDC_FAMILY_FILE_LIST) return 0;
+    if (hdr->code == NM_CLICK) {
+        int row = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
+        if (row < 0) return 0;
+        ClearSelection(dlg);
+        RowName(List(dlg), row, g_currentName, kMaxBaseName + 1);
+        OpenCurrent(dlg, false);
+    } else if (static_cast<int>(hdr->code) == NM_RECOGNIZEGESTURE) {
+        const auto* info = reinterpret_cast<const NMRGINFO*>(hdr);
+        g_contextRow = ListHitTest(List(dlg), info->ptAction.x, info->ptAction.y);
+    }
+    return 0;
+}
+
+void ShowContextMenu(HWND dlg, LPARAM point) {
+    if (g_contextRow < 0) return;
+    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_FAMILY_FILE));
+    if (!menu) return;
+    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(point), GET_Y_LPARAM(point), dlg,
+                     nullptr);
+    DestroyMenu(menu);
+}
+} // namespace
+
+INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_FILE_CHOOSER);
+        SetUpList(dlg);
+        FillList(dlg);
+        ShowWindow(dlg, SW_SHOW);
+        // The automatic opening runs once the chooser stands on the screen.
+        PostMessageW(dlg, kAutoOpen, 0, 0);
+        return TRUE;
+    case kAutoOpen: AutoOpen(dlg); return TRUE;
+    case WM_COMMAND: OnCommand(dlg, wParam); return TRUE;
+    case WM_NOTIFY:
+        SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
+        return TRUE;
+    case WM_CONTEXTMENU: ShowContextMenu(dlg, lParam); return TRUE;
+    case WM_EXITMENULOOP: ClearSelection(dlg); return TRUE;
+    case WM_DRAWITEM:
+        DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3,
+                      reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), PaintRow);
+        return TRUE;
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        EraseTitleStrip(dc, StartupLabel(IDS_LBL_FAMILY_FILES), 0);
+        FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
+        DrawProgressEmpty(&g_progress);
+        SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
+        return TRUE;
+    }
+    case WM_ACTIVATE: SipForActivation(0); return 0;
+    }
+    return FALSE;
+}

@@ -1,0 +1,15 @@
+// Hands the framework and the record layer the screens they open without knowing them.
+#include "screens/screens.h"
+
+#include "app/framework.h"
+#include "app/startup.h"
+#include "store/uihooks.h"
+
+namespace {
+void OutOfMemory(HWND owner) { ShowOutOfMemory(owner); }
+} // namespace
+
+void RegisterScreens() {
+    SetChooserProc(FamilyFileChooserProc);
+    g_reportOutOfMemory = OutOfMemory;
+}

@@ -1,0 +1,10 @@
+// The dialog procedures of the screens, for the screens that open them.
+#pragma once
+#include <windows.h>
+
+INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PersonIndexProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers the screens the framework and the record layer open on their own (the chooser
+// at start-up, the view option dialog, the page editors).
+void RegisterScreens();
