@@ -8,9 +8,9 @@ namespace {
 constexpr uint64_t kMinCompactSize = 1u << 20;
 
 struct Writer {
-    const VolOs* os;
-    VolFile* f;
-    uint32_t salt;
+    const VolOs* os = nullptr;
+    VolFile* f = nullptr;
+    uint32_t salt = 0;
     uint64_t off = kFileHeaderSize; // where buf starts
     std::string buf;
     std::string payload;
@@ -46,7 +46,10 @@ int CompactLocked(Volume* v) {
     h.generation = v->generation + 1;
     uint8_t hb[kFileHeaderSize];
     EncodeFileHeader(h, hb);
-    Writer w{os, f, h.salt};
+    Writer w;
+    w.os = os;
+    w.f = f;
+    w.salt = h.salt;
     w.error = os->write(f, 0, hb, kFileHeaderSize);
     w.payload.clear();
     EncodeNextOid(&w.payload, v->c->nextOid);

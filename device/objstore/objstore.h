@@ -171,3 +171,7 @@ BOOL CeOidGetInfoEx2(PCEGUID pGuid, CEOID oid, CEOIDINFOEX* oidInfo);
 // Closing a database or enumeration handle. Desktop CloseHandle does not know these handles,
 // so the program closes them here.
 BOOL CeCloseHandle(HANDLE h);
+
+// Test hook: closes every handle and the volume, so that the next call opens the volume of the
+// device folder anew (a test sets KINFOLIO_DEVICE, calls DeviceReset(), then this).
+void ObjStoreUnmount();

@@ -1,0 +1,203 @@
+// The record operations under the platform's names: seek, read, write, delete.
+#include "device/objstore/ce_convert.h"
+#include "device/objstore/ce_mount.h"
+
+#include "device/objstore/bytes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+// The handle's cursor on the mounted volume, or -1 (last error set).
+int CursorOf(HANDLE h, Volume** v) {
+    *v = CeVolume();
+    CeHandle* e = *v ? CeFindHandle(h, CeKind::Database) : nullptr;
+    return e ? e->cursor : -1;
+}
+
+size_t Align(size_t n) { return (n + 3) & ~size_t(3); }
+
+struct ReadRequest {
+    DWORD flags;
+    WORD idCount;
+    const CEPROPID* ids;
+    LPBYTE* buffer;
+    LPDWORD bufferSize;
+    HANDLE heap;
+    WORD got = 0;
+};
+
+size_t DataSize(const VolValue& v) {
+    if (TypeFromPropID(v.propid) == CEVT_LPWSTR) return (size_t(v.len) + 1) * sizeof(WCHAR);
+    if (TypeFromPropID(v.propid) == CEVT_BLOB) return v.len;
+    return 0;
+}
+
+void FillValue(const VolValue& v, CEPROPVAL* out, LPBYTE* data) {
+    switch (TypeFromPropID(v.propid)) {
+    case CEVT_I2: out->val.iVal = short(uint16_t(v.bits)); break;
+    case CEVT_UI2: out->val.uiVal = USHORT(v.bits); break;
+    case CEVT_I4: out->val.lVal = long(int32_t(uint32_t(v.bits))); break;
+    case CEVT_UI4: out->val.ulVal = ULONG(uint32_t(v.bits)); break;
+    case CEVT_BOOL: out->val.boolVal = BOOL(int32_t(uint32_t(v.bits))); break;
+    case CEVT_R8: std::memcpy(&out->val.dblVal, &v.bits, 8); break;
+    case CEVT_FILETIME:
+        out->val.filetime.dwLowDateTime = DWORD(v.bits);
+        out->val.filetime.dwHighDateTime = DWORD(v.bits >> 32);
+        break;
+    case CEVT_LPWSTR: {
+        LPWSTR s = reinterpret_cast<LPWSTR>(*data);
+        if (v.len) std::memcpy(s, v.data, size_t(v.len) * sizeof(WCHAR));
+        s[v.len] = 0;
+        out->val.lpwstr = s;
+        *data += Align(DataSize(v));
+        break;
+    }
+    case CEVT_BLOB:
+        if (v.len) std::memcpy(*data, v.data, v.len);
+        out->val.blob.dwCount = v.len;
+        out->val.blob.lpb = *data;
+        *data += Align(DataSize(v));
+        break;
+    }
+}
+
+// Lays the record's values out in the caller's buffer: the CEPROPVAL array, then the text and
+// blob data, growing the buffer when allowed.
+int Deliver(void* ctx, uint32_t, const uint8_t* props, uint32_t bytes, uint32_t count) {
+    ReadRequest& rq = *static_cast<ReadRequest*>(ctx);
+    std::vector<VolValue> all(count);
+    ByteReader r{props, props + bytes};
+    for (VolValue& v : all) DecodeValue(r, &v);
+    size_t n = rq.ids ? rq.idCount : count;
+    std::vector<const VolValue*> pick(n, nullptr);
+    size_t size = n * sizeof(CEPROPVAL);
+    for (size_t i = 0; i < n; i++) {
+        if (!rq.ids) {
+            pick[i] = &all[i];
+        } else {
+            for (const VolValue& v : all)
+                if (v.propid == rq.ids[i]) {
+                    pick[i] = &v;
+                    break;
+                }
+        }
+        if (pick[i]) size += Align(DataSize(*pick[i]));
+    }
+    if (size > 0x7FFFFFFF || n > 0xFFFF) return ERROR_NOT_ENOUGH_MEMORY;
+    size_t alloc = size ? size : 1;
+    LPBYTE buf = *rq.buffer;
+    if (rq.flags & CEDB_ALLOWREALLOC) {
+        if (!buf || *rq.bufferSize < size) {
+            void* p;
+            if (!buf)
+                p = rq.heap ? HeapAlloc(rq.heap, 0, alloc) : LocalAlloc(LMEM_FIXED, alloc);
+            else
+                p = rq.heap ? HeapReAlloc(rq.heap, 0, buf, alloc)
+                            : LocalReAlloc(buf, alloc, LMEM_MOVEABLE);
+            if (!p) return ERROR_NOT_ENOUGH_MEMORY;
+            buf = static_cast<LPBYTE>(p);
+            *rq.buffer = buf;
+            *rq.bufferSize = DWORD(alloc);
+        }
+    } else if (!buf || *rq.bufferSize < size) {
+        *rq.bufferSize = DWORD(size);
+        return ERROR_INSUFFICIENT_BUFFER;
+    }
+    CEPROPVAL* vals = reinterpret_cast<CEPROPVAL*>(buf);
+    LPBYTE data = buf + n * sizeof(CEPROPVAL);
+    for (size_t i = 0; i < n; i++) {
+        CEPROPVAL& out = vals[i];
+        std::memset(&out, 0, sizeof out);
+        if (!pick[i]) {
+            out.propid = rq.ids[i];
+            out.wFlags = CEDB_PROPNOTFOUND;
+            continue;
+        }
+        out.propid = pick[i]->propid;
+        FillValue(*pick[i], &out, &data);
+    }
+    rq.got = WORD(n);
+    return 0;
+}
+} // namespace
+
+CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, WORD wNumVals,
+                       LPDWORD lpdwIndex) {
+    Volume* v;
+    int cursor = CursorOf(hDatabase, &v);
+    if (cursor < 0) return 0;
+    int64_t value = 0;
+    std::vector<VolValue> vals;
+    switch (dwSeekType) {
+    case CEDB_SEEK_CURRENT: value = int32_t(DWORD(dwValue)); break;
+    case CEDB_SEEK_CEOID:
+    case CEDB_SEEK_BEGINNING:
+    case CEDB_SEEK_END: value = DWORD(dwValue); break;
+    case CEDB_SEEK_VALUESMALLER:
+    case CEDB_SEEK_VALUEFIRSTEQUAL:
+    case CEDB_SEEK_VALUEGREATER:
+    case CEDB_SEEK_VALUENEXTEQUAL: {
+        const CEPROPVAL* in = reinterpret_cast<const CEPROPVAL*>(dwValue);
+        WORD n = wNumVals ? wNumVals : 1;
+        if (!in) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        vals.resize(n);
+        for (WORD i = 0; i < n; i++)
+            if (!ValueFromCe(in[i], &vals[i])) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+        break;
+    }
+    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    }
+    uint32_t oid = 0, index = 0;
+    if (!CeOk(VolSeek(v, cursor, dwSeekType, value, vals.data(), int(vals.size()), &oid, &index)))
+        return 0;
+    if (lpdwIndex) *lpdwIndex = index;
+    return oid;
+}
+
+CEOID CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
+                          LPBYTE* lplpBuffer, LPDWORD lpcbBuffer, HANDLE hHeap) {
+    if (!lpcPropID || !lplpBuffer || !lpcbBuffer || (rgPropID && *lpcPropID == 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Volume* v;
+    int cursor = CursorOf(hDbase, &v);
+    if (cursor < 0) return 0;
+    ReadRequest rq{dwFlags, *lpcPropID, rgPropID, lplpBuffer, lpcbBuffer, hHeap};
+    uint32_t oid = 0;
+    if (!CeOk(VolRead(v, cursor, Deliver, &rq, &oid))) return 0;
+    *lpcPropID = rq.got;
+    return oid;
+}
+
+CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL* rgPropVal) {
+    if (cPropID && !rgPropVal) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::vector<VolValue> vals(cPropID);
+    for (WORD i = 0; i < cPropID; i++)
+        if (!ValueFromCe(rgPropVal[i], &vals[i])) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+    Volume* v;
+    int cursor = CursorOf(hDbase, &v);
+    if (cursor < 0) return 0;
+    uint32_t oid = 0;
+    if (!CeOk(VolWrite(v, cursor, oidRecord, vals.data(), vals.size(), &oid))) return 0;
+    return oid;
+}
+
+BOOL CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord) {
+    Volume* v;
+    int cursor = CursorOf(hDatabase, &v);
+    return cursor >= 0 && CeOk(VolDeleteRecord(v, cursor, oidRecord));
+}
