@@ -7,7 +7,17 @@
 
 #include <windows.h>
 
+namespace {
+// A crash ends the process at once with the exception's code: no debugger, no dialog that
+// would leave a service command or a test waiting.
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* info) {
+    TerminateProcess(GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR commandLine, int) {
+    SetUnhandledExceptionFilter(EndOnCrash);
     FillStoreLetters();
     if (commandLine && *commandLine) return RunCommandLine(commandLine);
     RegisterScreens();
