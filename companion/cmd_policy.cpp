@@ -6,6 +6,7 @@
 #include "device/config/policies.h"
 
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 int CmdPolicy(int argc, wchar_t** argv) {
