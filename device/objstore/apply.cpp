@@ -8,7 +8,9 @@
 #include <cstring>
 
 namespace {
-bool ValidOid(uint32_t oid) { return oid >= kFirstOid && oid < kOidLimit; }
+bool ValidOid(uint32_t oid) {
+    return oid >= kFirstOid && oid < kOidLimit;
+}
 
 void SeeOid(Contents* c, uint32_t oid) {
     if (oid + 1 > c->nextOid) c->nextOid = oid + 1;
@@ -37,14 +39,16 @@ void SortForIndex(std::vector<Rec*>& recs, int slot) {
         uint32_t n;
         r->Key(slot, &k, &n);
         uint64_t head = 0;
-        for (uint32_t i = 0; i < 8; i++) head = head << 8 | (i < n ? k[i] : 0);
+        for (uint32_t i = 0; i < 8; i++)
+            head = head << 8 | (i < n ? k[i] : 0);
         items.push_back({head, r});
     }
     std::sort(items.begin(), items.end(), [slot](const Item& a, const Item& b) {
         if (a.head != b.head) return a.head < b.head;
         return CompareRecs(a.r, b.r, slot) < 0;
     });
-    for (size_t i = 0; i < items.size(); i++) recs[i] = items[i].r;
+    for (size_t i = 0; i < items.size(); i++)
+        recs[i] = items[i].r;
 }
 
 void IndexAll(Db* db, std::vector<Rec*>& recs) {
@@ -55,11 +59,13 @@ void IndexAll(Db* db, std::vector<Rec*>& recs) {
 }
 
 void ResetIndexes(Db* db) {
-    for (Index& ix : db->idx) IndexClear(&ix);
+    for (Index& ix : db->idx)
+        IndexClear(&ix);
     db->idx.clear();
     size_t n = db->sorts.empty() ? 1 : db->sorts.size();
     db->idx.resize(n);
-    for (size_t i = 0; i < n; i++) db->idx[i].slot = int(i);
+    for (size_t i = 0; i < n; i++)
+        db->idx[i].slot = int(i);
 }
 
 // New sort orders: every record of the database gets new keys.
@@ -88,7 +94,8 @@ int ApplyPutDb(Volume* v, ByteReader& r) {
     next.dbFlags = r.U32();
     uint16_t len = r.U16();
     if (!r.ok || len > kMaxNameLen || !ValidOid(next.oid)) return kErrFileCorrupt;
-    for (uint16_t i = 0; i < len; i++) next.name.push_back(char16_t(r.U16()));
+    for (uint16_t i = 0; i < len; i++)
+        next.name.push_back(char16_t(r.U16()));
     uint8_t nsorts = r.U8();
     if (!r.ok || nsorts > kMaxSortOrders) return kErrFileCorrupt;
     for (uint8_t s = 0; s < nsorts; s++) {
@@ -107,8 +114,7 @@ int ApplyPutDb(Volume* v, ByteReader& r) {
     if (RecMapFind(&c->recs, next.oid)) return kErrFileCorrupt;
     for (auto& [oid, other] : c->dbs)
         if (oid != next.oid && !next.name.empty() &&
-            v->coll->sameName(reinterpret_cast<const uint16_t*>(next.name.data()),
-                              next.name.size(),
+            v->coll->sameName(reinterpret_cast<const uint16_t*>(next.name.data()), next.name.size(),
                               reinterpret_cast<const uint16_t*>(other->name.data()),
                               other->name.size()))
             return kErrFileCorrupt;
@@ -154,7 +160,8 @@ int ApplyDelDb(Volume* v, ByteReader& r) {
     RecMapEach(&c->recs, [&](Rec* rec) {
         if (rec->db == oid) mine.push_back(rec);
     });
-    for (Index& ix : db->idx) IndexClear(&ix);
+    for (Index& ix : db->idx)
+        IndexClear(&ix);
     for (Rec* rec : mine) {
         c->liveBytes -= RecEntrySize(rec);
         RecMapErase(&c->recs, rec->oid);
@@ -215,7 +222,8 @@ int ApplyDelRec(Volume* v, ByteReader& r) {
     Db* db = it->second.get();
     if (!v->bulk) {
         CursorsForgetRecord(v, db, rec);
-        for (Index& ix : db->idx) IndexErase(&ix, rec);
+        for (Index& ix : db->idx)
+            IndexErase(&ix, rec);
     }
     RecMapErase(&c->recs, oid);
     db->count--;
@@ -232,7 +240,8 @@ Contents::~Contents() {
         if (r->BlockSize() > Arena::kMaxSmall) ArenaFree(&arena, r, r->BlockSize());
     });
     for (auto& [oid, db] : dbs)
-        for (Index& ix : db->idx) IndexClear(&ix);
+        for (Index& ix : db->idx)
+            IndexClear(&ix);
 }
 
 Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32_t bytes,
@@ -263,7 +272,9 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
     return r;
 }
 
-void FreeRec(Contents* c, Rec* r) { ArenaFree(&c->arena, r, r->BlockSize()); }
+void FreeRec(Contents* c, Rec* r) {
+    ArenaFree(&c->arena, r, r->BlockSize());
+}
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
     ByteReader r{p, p + n};
@@ -288,7 +299,8 @@ int ApplyCallback(void* ctx, const uint8_t* p, uint32_t n, uint64_t) {
 
 void FinishBulk(Volume* v) {
     Contents* c = v->c.get();
-    for (auto& [oid, db] : c->dbs) db->loading.clear();
+    for (auto& [oid, db] : c->dbs)
+        db->loading.clear();
     RecMapEach(&c->recs, [&](Rec* r) { c->dbs[r->db]->loading.push_back(r); });
     for (auto& [oid, db] : c->dbs) {
         IndexAll(db.get(), db->loading);

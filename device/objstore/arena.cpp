@@ -4,10 +4,14 @@
 #include <new>
 
 namespace {
-size_t Round(size_t n) { return (n + Arena::kGrain - 1) & ~(Arena::kGrain - 1); }
+size_t Round(size_t n) {
+    return (n + Arena::kGrain - 1) & ~(Arena::kGrain - 1);
+}
 } // namespace
 
-Arena::~Arena() { ArenaReset(this); }
+Arena::~Arena() {
+    ArenaReset(this);
+}
 
 void* ArenaAlloc(Arena* a, size_t n) {
     n = Round(n ? n : 1);
@@ -59,10 +63,12 @@ void ArenaFree(Arena* a, void* p, size_t n) {
 }
 
 void ArenaReset(Arena* a) {
-    for (char* c : a->chunks) ::operator delete(c);
+    for (char* c : a->chunks)
+        ::operator delete(c);
     a->chunks.clear();
     a->next = nullptr;
     a->left = 0;
-    for (auto& f : a->freeList) f = nullptr;
+    for (auto& f : a->freeList)
+        f = nullptr;
     a->reserved = 0;
 }

@@ -28,10 +28,18 @@ struct Inner : BNode {
     uint32_t cnt[kFan];
 };
 
-Leaf* AsLeaf(BNode* n) { return static_cast<Leaf*>(n); }
-Inner* AsInner(BNode* n) { return static_cast<Inner*>(n); }
-const Leaf* AsLeaf(const BNode* n) { return static_cast<const Leaf*>(n); }
-const Inner* AsInner(const BNode* n) { return static_cast<const Inner*>(n); }
+Leaf* AsLeaf(BNode* n) {
+    return static_cast<Leaf*>(n);
+}
+Inner* AsInner(BNode* n) {
+    return static_cast<Inner*>(n);
+}
+const Leaf* AsLeaf(const BNode* n) {
+    return static_cast<const Leaf*>(n);
+}
+const Inner* AsInner(const BNode* n) {
+    return static_cast<const Inner*>(n);
+}
 
 Leaf* NewLeaf() {
     Leaf* l = new Leaf;
@@ -54,15 +62,19 @@ void FreeNode(BNode* n) {
 void FreeTree(BNode* n) {
     if (!n) return;
     if (!n->leaf)
-        for (int i = 0; i < n->n; i++) FreeTree(AsInner(n)->kid[i]);
+        for (int i = 0; i < n->n; i++)
+            FreeTree(AsInner(n)->kid[i]);
     FreeNode(n);
 }
 
-Rec* First(const BNode* n) { return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->low[0]; }
+Rec* First(const BNode* n) {
+    return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->low[0];
+}
 uint32_t Count(const BNode* n) {
     if (n->leaf) return n->n;
     uint32_t c = 0;
-    for (int i = 0; i < n->n; i++) c += AsInner(n)->cnt[i];
+    for (int i = 0; i < n->n; i++)
+        c += AsInner(n)->cnt[i];
     return c;
 }
 
@@ -247,7 +259,8 @@ bool CheckNode(const BNode* n, int slot, int depth, int* leafDepth, const Rec** 
 size_t NodeMemory(const BNode* n) {
     if (n->leaf) return sizeof(Leaf);
     size_t s = sizeof(Inner);
-    for (int i = 0; i < n->n; i++) s += NodeMemory(AsInner(n)->kid[i]);
+    for (int i = 0; i < n->n; i++)
+        s += NodeMemory(AsInner(n)->kid[i]);
     return s;
 }
 } // namespace
@@ -311,7 +324,8 @@ Rec* IndexAt(const Index* ix, uint32_t pos) {
     while (!n->leaf) {
         const Inner* in = AsInner(n);
         int k = 0;
-        while (pos >= in->cnt[k]) pos -= in->cnt[k++];
+        while (pos >= in->cnt[k])
+            pos -= in->cnt[k++];
         n = in->kid[k];
     }
     return AsLeaf(n)->rec[pos];
@@ -324,7 +338,8 @@ int64_t IndexRank(const Index* ix, const Rec* r) {
     while (!n->leaf) {
         const Inner* in = AsInner(n);
         int k = ChildFor(in, r, ix->slot);
-        for (int i = 0; i < k; i++) pos += in->cnt[i];
+        for (int i = 0; i < k; i++)
+            pos += in->cnt[i];
         n = in->kid[k];
     }
     const Leaf* l = AsLeaf(n);
@@ -360,7 +375,8 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool afte
                 hi = mid;
         }
         int k = lo - 1;
-        for (int i = 0; i < k; i++) pos += in->cnt[i];
+        for (int i = 0; i < k; i++)
+            pos += in->cnt[i];
         n = in->kid[k];
     }
     const Leaf* l = AsLeaf(n);
@@ -392,8 +408,7 @@ void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
             up.clear();
             up.reserve(level.size() / kBuildFill + 1);
             for (size_t i = 0; i < level.size(); i += kBuildFill) {
-                size_t n =
-                    level.size() - i < size_t(kBuildFill) ? level.size() - i : kBuildFill;
+                size_t n = level.size() - i < size_t(kBuildFill) ? level.size() - i : kBuildFill;
                 Inner* in = NewInner();
                 for (size_t j = 0; j < n; j++) {
                     in->kid[j] = level[i + j];
@@ -409,7 +424,8 @@ void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
         // The nodes of the level being made do not own anything yet: free them alone.
         for (BNode* n : up)
             if (std::find(level.begin(), level.end(), n) == level.end()) FreeNode(n);
-        for (BNode* n : level) FreeTree(n);
+        for (BNode* n : level)
+            FreeTree(n);
         throw;
     }
     ix->root = level[0];
@@ -424,4 +440,6 @@ bool IndexCheck(const Index* ix) {
     return CheckNode(ix->root, ix->slot, 0, &leafDepth, &prev, &count) && count == ix->count;
 }
 
-size_t IndexMemory(const Index* ix) { return ix->root ? NodeMemory(ix->root) : 0; }
+size_t IndexMemory(const Index* ix) {
+    return ix->root ? NodeMemory(ix->root) : 0;
+}

@@ -17,11 +17,15 @@ inline void Put64(std::string& s, uint64_t v) {
     Put32(s, uint32_t(v));
     Put32(s, uint32_t(v >> 32));
 }
-inline uint16_t Load16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint16_t Load16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 inline uint32_t Load32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint64_t Load64(const uint8_t* p) { return Load32(p) | uint64_t(Load32(p + 4)) << 32; }
+inline uint64_t Load64(const uint8_t* p) {
+    return Load32(p) | uint64_t(Load32(p + 4)) << 32;
+}
 inline void Store32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);

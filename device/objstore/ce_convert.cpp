@@ -29,14 +29,15 @@ void SortToCe(const VolSortSpec& in, SORTORDERSPECEX* out) {
 bool InfoFromCe(const CEDBASEINFOEX& in, DWORD mask, VolDbInfo* out) {
     if (mask & CEDB_VALIDNAME) {
         size_t len = 0;
-        while (len < CEDB_MAXDBASENAMELEN && in.szDbaseName[len]) len++;
+        while (len < CEDB_MAXDBASENAMELEN && in.szDbaseName[len])
+            len++;
         if (len >= CEDB_MAXDBASENAMELEN) return false; // no terminator within the field
         out->name.assign(reinterpret_cast<const char16_t*>(in.szDbaseName), len);
     }
     out->type = in.dwDbaseType;
     out->dbFlags = in.dwFlags;
-    out->modified = uint64_t(in.ftLastModified.dwHighDateTime) << 32 |
-                    in.ftLastModified.dwLowDateTime;
+    out->modified =
+        uint64_t(in.ftLastModified.dwHighDateTime) << 32 | in.ftLastModified.dwLowDateTime;
     if (mask & CEDB_VALIDSORTSPEC) {
         if (in.wNumSortOrder > CEDB_MAXSORTORDER) return false;
         out->sorts.resize(in.wNumSortOrder);

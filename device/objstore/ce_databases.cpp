@@ -42,8 +42,8 @@ HANDLE CeOpenDatabaseEx2(PCEGUID pGuid, PCEOID poid, LPWSTR lpszName, SORTORDERS
         if (!CeOk(VolFindDb(v, name, &oid))) return INVALID_HANDLE_VALUE;
     }
     int cursor = -1;
-    if (!CeOk(VolOpenCursor(v, oid, pSort ? &sort : nullptr, dwFlags & CEDB_AUTOINCREMENT,
-                            &cursor)))
+    if (!CeOk(
+            VolOpenCursor(v, oid, pSort ? &sort : nullptr, dwFlags & CEDB_AUTOINCREMENT, &cursor)))
         return INVALID_HANDLE_VALUE;
     CeHandle* h = nullptr;
     HANDLE handle = CeNewHandle(CeKind::Database, &h);
@@ -77,8 +77,7 @@ BOOL CeGetDBInformationByHandle(HANDLE hDbase, LPBY_HANDLE_DB_INFORMATION lpDBIn
     if (!h) return FALSE;
     uint32_t oid = 0;
     VolDbInfo info;
-    if (!CeOk(VolCursorDb(v, h->cursor, &oid)) || !CeOk(VolGetDbInfo(v, oid, &info)))
-        return FALSE;
+    if (!CeOk(VolCursorDb(v, h->cursor, &oid)) || !CeOk(VolGetDbInfo(v, oid, &info))) return FALSE;
     lpDBInfo->wReserved = 0;
     CREATE_SYSTEMGUID(&lpDBInfo->guidVol);
     lpDBInfo->oidDbase = oid;

@@ -13,8 +13,7 @@ unsigned g_epoch = 0;
 std::vector<CeHandle> g_handles;
 
 std::string Utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr,
-                                nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(n > 0 ? size_t(n) : 0, '\0');
     if (n > 0)
         WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), s.data(), n, nullptr, nullptr);
@@ -68,7 +67,8 @@ bool CeSystemVolume(const CEGUID* g) {
 
 HANDLE CeNewHandle(CeKind kind, CeHandle** out) {
     size_t slot = 0;
-    while (slot < g_handles.size() && g_handles[slot].kind != CeKind::Free) slot++;
+    while (slot < g_handles.size() && g_handles[slot].kind != CeKind::Free)
+        slot++;
     if (slot == kMaxHandles) {
         SetLastError(ERROR_TOO_MANY_OPEN_FILES);
         return nullptr;

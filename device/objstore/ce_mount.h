@@ -19,8 +19,8 @@ enum class CeKind { Free, Database, Enumeration };
 struct CeHandle {
     CeKind kind = CeKind::Free;
     uint16_t generation = 0;
-    int cursor = -1;             // a database handle's engine cursor
-    std::vector<uint32_t> oids;  // an enumeration's databases
+    int cursor = -1;            // a database handle's engine cursor
+    std::vector<uint32_t> oids; // an enumeration's databases
     size_t next = 0;
 };
 

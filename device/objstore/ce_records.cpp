@@ -15,7 +15,9 @@ int CursorOf(HANDLE h, Volume** v) {
     return e ? e->cursor : -1;
 }
 
-size_t Align(size_t n) { return (n + 3) & ~size_t(3); }
+size_t Align(size_t n) {
+    return (n + 3) & ~size_t(3);
+}
 
 struct ReadRequest {
     DWORD flags;
@@ -68,7 +70,8 @@ int Deliver(void* ctx, uint32_t, const uint8_t* props, uint32_t bytes, uint32_t 
     ReadRequest& rq = *static_cast<ReadRequest*>(ctx);
     std::vector<VolValue> all(count);
     ByteReader r{props, props + bytes};
-    for (VolValue& v : all) DecodeValue(r, &v);
+    for (VolValue& v : all)
+        DecodeValue(r, &v);
     size_t n = rq.ids ? rq.idCount : count;
     std::vector<const VolValue*> pick(n, nullptr);
     size_t size = n * sizeof(CEPROPVAL);

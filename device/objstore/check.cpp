@@ -22,8 +22,8 @@ int VolCheck(Volume* v) {
                         bytes += r->propBytes;
                         live += RecEntrySize(r);
                         // The stored keys are those the properties give.
-                        Rec* fresh = MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes,
-                                             r->propCount);
+                        Rec* fresh =
+                            MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes, r->propCount);
                         bool same = fresh->keyBytes == r->keyBytes &&
                                     std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
                         FreeRec(c, fresh);
@@ -44,7 +44,8 @@ size_t VolMemoryUse(Volume* v) {
     Contents* c = v->c.get();
     size_t n = c->arena.reserved + c->recs.slots.capacity() * sizeof(Rec*);
     for (auto& [oid, db] : c->dbs)
-        for (const Index& ix : db->idx) n += IndexMemory(&ix);
+        for (const Index& ix : db->idx)
+            n += IndexMemory(&ix);
     return n;
 }
 

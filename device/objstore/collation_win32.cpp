@@ -48,4 +48,6 @@ bool SameName(const uint16_t* a, size_t alen, const uint16_t* b, size_t blen) {
 const VolCollation kPlatform = {TextKey, SameName};
 } // namespace
 
-const VolCollation* CollationWin32() { return &kPlatform; }
+const VolCollation* CollationWin32() {
+    return &kPlatform;
+}

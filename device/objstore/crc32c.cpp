@@ -9,11 +9,13 @@ struct Tables {
     Tables() {
         for (uint32_t i = 0; i < 256; i++) {
             uint32_t c = i;
-            for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0x82F63B78u & (0u - (c & 1)));
+            for (int k = 0; k < 8; k++)
+                c = (c >> 1) ^ (0x82F63B78u & (0u - (c & 1)));
             t[0][i] = c;
         }
         for (uint32_t i = 0; i < 256; i++)
-            for (int s = 1; s < 8; s++) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+            for (int s = 1; s < 8; s++)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
     }
 };
 
@@ -35,7 +37,8 @@ uint32_t Portable(uint32_t crc, const uint8_t* p, size_t n) {
         p += 8;
         n -= 8;
     }
-    while (n--) crc = (crc >> 8) ^ T.t[0][(crc ^ *p++) & 0xFF];
+    while (n--)
+        crc = (crc >> 8) ^ T.t[0][(crc ^ *p++) & 0xFF];
     return crc;
 }
 
@@ -50,7 +53,8 @@ __attribute__((target("sse4.2"))) uint32_t Hardware(uint32_t crc, const uint8_t*
         n -= 8;
     }
     uint32_t c32 = uint32_t(c);
-    while (n--) c32 = __builtin_ia32_crc32qi(c32, *p++);
+    while (n--)
+        c32 = __builtin_ia32_crc32qi(c32, *p++);
     return c32;
 }
 

@@ -18,8 +18,7 @@ Db* FindByName(Volume* v, const std::u16string& name, uint32_t except) {
     for (auto& [oid, db] : v->c->dbs)
         if (oid != except &&
             v->coll->sameName(reinterpret_cast<const uint16_t*>(name.data()), name.size(),
-                              reinterpret_cast<const uint16_t*>(db->name.data()),
-                              db->name.size()))
+                              reinterpret_cast<const uint16_t*>(db->name.data()), db->name.size()))
             return db.get();
     return nullptr;
 }

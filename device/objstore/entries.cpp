@@ -9,7 +9,8 @@ void EncodePutDb(std::string* out, const Db& db, uint64_t time) {
     Put32(*out, db.type);
     Put32(*out, db.dbFlags);
     Put16(*out, uint16_t(db.name.size()));
-    for (char16_t ch : db.name) Put16(*out, uint16_t(ch));
+    for (char16_t ch : db.name)
+        Put16(*out, uint16_t(ch));
     out->push_back(char(db.sorts.size()));
     for (const VolSortSpec& s : db.sorts) {
         Put16(*out, s.keyFlags);
@@ -23,7 +24,8 @@ void EncodePutDb(std::string* out, const Db& db, uint64_t time) {
 
 size_t DbEntrySize(const Db& db) {
     size_t n = kEntryHeaderSize + 1 + 4 + 8 + 4 + 4 + 2 + 2 * db.name.size() + 1;
-    for (const VolSortSpec& s : db.sorts) n += 3 + 8 * size_t(s.count);
+    for (const VolSortSpec& s : db.sorts)
+        n += 3 + 8 * size_t(s.count);
     return n;
 }
 

@@ -48,7 +48,9 @@ bool DecodeFileHeader(const uint8_t* p, size_t n, FileHeader* h) {
     return h->version == kVolumeVersion;
 }
 
-void BeginEntry(std::string* out) { out->append(kEntryHeaderSize, '\0'); }
+void BeginEntry(std::string* out) {
+    out->append(kEntryHeaderSize, '\0');
+}
 
 void EndEntry(std::string* out, size_t start, uint64_t off, uint32_t salt) {
     uint8_t* h = reinterpret_cast<uint8_t*>(&(*out)[start]);
@@ -98,7 +100,7 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
     constexpr size_t kChunk = 4u << 20;
     ScanResult res;
     std::vector<uint8_t> buf;
-    size_t have = 0;     // bytes in buf, starting at file offset at
+    size_t have = 0; // bytes in buf, starting at file offset at
     uint64_t at = from;
     uint64_t readTo = from;
     while (true) {
@@ -115,7 +117,7 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
             }
             pos += size;
         }
-        std::memmove(buf.data(), buf.data() + pos, have - pos);
+        if (pos && have > pos) std::memmove(buf.data(), buf.data() + pos, have - pos);
         have -= pos;
         at += pos;
         if (readTo >= to) break;
@@ -123,8 +125,7 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
         size_t want = kChunk;
         if (have >= 8 && Load32(buf.data()) == kEntryMagic) {
             size_t need = kEntryHeaderSize + size_t(Load32(buf.data() + 4));
-            if (need <= kEntryHeaderSize + kMaxEntryBytes && need > have + want)
-                want = need - have;
+            if (need <= kEntryHeaderSize + kMaxEntryBytes && need > have + want) want = need - have;
         }
         if (uint64_t(want) > to - readTo) want = size_t(to - readTo);
         buf.resize(have + want);

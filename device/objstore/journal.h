@@ -40,7 +40,7 @@ size_t CheckEntry(const uint8_t* p, size_t avail, uint64_t off, uint32_t salt);
 // Reads the entries in [from, to) of a file, calling apply(payload, length, offset) for each
 // valid one in order; apply returns 0 or an error that stops the scan.
 struct ScanResult {
-    int error = 0;        // kErrFileCorrupt, a read error, or apply's error
+    int error = 0;         // kErrFileCorrupt, a read error, or apply's error
     uint64_t validEnd = 0; // end of the last valid entry
     bool torn = false;     // bytes after validEnd that are no entry (a torn tail)
 };

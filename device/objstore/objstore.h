@@ -12,7 +12,9 @@ struct CEGUID {
     DWORD Data1, Data2, Data3, Data4;
 };
 typedef CEGUID* PCEGUID;
-inline void CREATE_SYSTEMGUID(PCEGUID g) { g->Data1 = g->Data2 = g->Data3 = g->Data4 = 0; }
+inline void CREATE_SYSTEMGUID(PCEGUID g) {
+    g->Data1 = g->Data2 = g->Data3 = g->Data4 = 0;
+}
 
 // Property value types (the low word of a CEPROPID).
 enum : WORD {

@@ -88,7 +88,9 @@ int Truncate(VolFile* f, uint64_t size) {
     return kOk;
 }
 
-int SyncFile(VolFile*) { return kOk; }
+int SyncFile(VolFile*) {
+    return kOk;
+}
 
 int Lock(VolFile* f, bool wait) {
     std::unique_lock<std::mutex> lk(Fs().mu);
@@ -115,7 +117,9 @@ int MapShared(const char* path, size_t size, VolShared** out, void** mem) {
     return kOk;
 }
 
-void UnmapShared(VolShared* m) { delete m; }
+void UnmapShared(VolShared* m) {
+    delete m;
+}
 
 int Replace(const char* from, const char* to) {
     std::lock_guard<std::mutex> lk(Fs().mu);
@@ -136,11 +140,13 @@ uint64_t Now() {
     return t += 10000;
 }
 
-const VolOs kMemory = {Open,   Close,     Read,        Write,   Size,   Truncate, SyncFile, Lock,
-                       Unlock, MapShared, UnmapShared, Replace, Remove, Now};
+const VolOs kMemory = {Open, Close,  Read,      Write,       Size,    Truncate, SyncFile,
+                       Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
 } // namespace
 
-const VolOs* VolOsMemory() { return &kMemory; }
+const VolOs* VolOsMemory() {
+    return &kMemory;
+}
 
 void VolMemReset() {
     std::lock_guard<std::mutex> lk(Fs().mu);

@@ -86,7 +86,9 @@ int Truncate(VolFile* f, uint64_t size) {
     return ::ftruncate(f->fd, off_t(size)) == 0 ? kOk : Error(errno);
 }
 
-int SyncFile(VolFile* f) { return ::fdatasync(f->fd) == 0 ? kOk : Error(errno); }
+int SyncFile(VolFile* f) {
+    return ::fdatasync(f->fd) == 0 ? kOk : Error(errno);
+}
 
 // flock locks belong to the open file, so two opens in one process exclude each other too.
 int Lock(VolFile* f, bool wait) {
@@ -97,7 +99,9 @@ int Lock(VolFile* f, bool wait) {
     return kOk;
 }
 
-void Unlock(VolFile* f) { ::flock(f->fd, LOCK_UN); }
+void Unlock(VolFile* f) {
+    ::flock(f->fd, LOCK_UN);
+}
 
 int MapShared(const char* path, size_t size, VolShared** out, void** mem) {
     std::string name = std::string(path) + "-shm";
@@ -137,7 +141,9 @@ int Replace(const char* from, const char* to) {
     return kOk;
 }
 
-int Remove(const char* path) { return ::unlink(path) == 0 ? kOk : Error(errno); }
+int Remove(const char* path) {
+    return ::unlink(path) == 0 ? kOk : Error(errno);
+}
 
 uint64_t Now() {
     struct timespec ts;
@@ -146,8 +152,10 @@ uint64_t Now() {
     return (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
 }
 
-const VolOs kPosix = {Open,   Close,       Read,    Write,  Size,   Truncate, SyncFile, Lock,
-                      Unlock, MapShared, UnmapShared, Replace, Remove, Now};
+const VolOs kPosix = {Open, Close,  Read,      Write,       Size,    Truncate, SyncFile,
+                      Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
 } // namespace
 
-const VolOs* VolOsPosix() { return &kPosix; }
+const VolOs* VolOsPosix() {
+    return &kPosix;
+}

@@ -91,10 +91,12 @@ int Truncate(VolFile* f, uint64_t size) {
     FILE_END_OF_FILE_INFO info;
     info.EndOfFile.QuadPart = LONGLONG(size);
     return SetFileInformationByHandle(f->h, FileEndOfFileInfo, &info, sizeof info) ? kOk
-                                                                                 : LastError();
+                                                                                   : LastError();
 }
 
-int Sync(VolFile* f) { return FlushFileBuffers(f->h) ? kOk : LastError(); }
+int Sync(VolFile* f) {
+    return FlushFileBuffers(f->h) ? kOk : LastError();
+}
 
 int Lock(VolFile* f, bool wait) {
     OVERLAPPED ov = At(0);
@@ -117,7 +119,8 @@ std::wstring MappingName(const char* path) {
     if (n > 0 && n < ARRAYSIZE(full)) w.assign(full, n);
     CharUpperBuffW(w.data(), DWORD(w.size()));
     uint64_t h = 1469598103934665603ull;
-    for (wchar_t c : w) h = (h ^ uint16_t(c)) * 1099511628211ull;
+    for (wchar_t c : w)
+        h = (h ^ uint16_t(c)) * 1099511628211ull;
     wchar_t name[64];
     wsprintfW(name, L"Local\\KinfolioObjStore-%08lx%08lx", DWORD(h >> 32), DWORD(h));
     return name;
@@ -152,7 +155,9 @@ int Replace(const char* from, const char* to) {
                : LastError();
 }
 
-int Remove(const char* path) { return DeleteFileW(Wide(path).c_str()) ? kOk : LastError(); }
+int Remove(const char* path) {
+    return DeleteFileW(Wide(path).c_str()) ? kOk : LastError();
+}
 
 uint64_t Now() {
     FILETIME ft;
@@ -160,8 +165,10 @@ uint64_t Now() {
     return uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
 }
 
-const VolOs kWin32 = {Open,   Close,     Read,        Write,   Size,   Truncate, Sync, Lock,
-                      Unlock, MapShared, UnmapShared, Replace, Remove, Now};
+const VolOs kWin32 = {Open, Close,  Read,      Write,       Size,    Truncate, Sync,
+                      Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
 } // namespace
 
-const VolOs* VolOsWin32() { return &kWin32; }
+const VolOs* VolOsWin32() {
+    return &kWin32;
+}

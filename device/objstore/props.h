@@ -21,7 +21,9 @@ enum : uint16_t {
 // Largest encoded record; larger writes fail with kErrInvalidParameter.
 constexpr size_t kMaxRecordBytes = 8u << 20;
 
-inline uint16_t PropType(uint32_t propid) { return uint16_t(propid & 0xFFFF); }
+inline uint16_t PropType(uint32_t propid) {
+    return uint16_t(propid & 0xFFFF);
+}
 
 // The value size of a fixed-size type; 0 for LPWSTR and BLOB; -1 for an unknown type.
 int FixedSize(uint16_t type);
@@ -29,10 +31,10 @@ int FixedSize(uint16_t type);
 // One property as the engine passes it in and out.
 struct VolValue {
     uint32_t propid = 0;
-    bool remove = false;  // on write: delete this property
-    uint64_t bits = 0;    // fixed-size types: the value's bits (R8 as IEEE bits)
+    bool remove = false;           // on write: delete this property
+    uint64_t bits = 0;             // fixed-size types: the value's bits (R8 as IEEE bits)
     const uint8_t* data = nullptr; // LPWSTR (UTF-16 units, possibly unaligned) and BLOB
-    uint32_t len = 0;     // LPWSTR: units; BLOB: bytes
+    uint32_t len = 0;              // LPWSTR: units; BLOB: bytes
 };
 
 size_t EncodedSize(const VolValue& v);

@@ -4,7 +4,9 @@
 #include "device/objstore/record.h"
 
 namespace {
-size_t Home(uint32_t oid, size_t mask) { return size_t((oid * 0x9E3779B1u) ^ (oid >> 15)) & mask; }
+size_t Home(uint32_t oid, size_t mask) {
+    return size_t((oid * 0x9E3779B1u) ^ (oid >> 15)) & mask;
+}
 
 void Rehash(RecMap* m, size_t size) {
     std::vector<Rec*> old(size, nullptr);
@@ -13,7 +15,8 @@ void Rehash(RecMap* m, size_t size) {
     for (Rec* r : old) {
         if (!r) continue;
         size_t i = Home(r->oid, mask);
-        while (m->slots[i]) i = (i + 1) & mask;
+        while (m->slots[i])
+            i = (i + 1) & mask;
         m->slots[i] = r;
     }
 }
@@ -31,7 +34,8 @@ Rec* RecMapFind(const RecMap* m, uint32_t oid) {
 
 void RecMapReserve(RecMap* m, size_t n) {
     size_t size = m->slots.empty() ? 16 : m->slots.size();
-    while (size * 3 / 4 < n) size *= 2;
+    while (size * 3 / 4 < n)
+        size *= 2;
     if (size != m->slots.size()) Rehash(m, size);
 }
 
@@ -39,7 +43,8 @@ void RecMapPut(RecMap* m, Rec* r) {
     RecMapReserve(m, m->count + 1);
     size_t mask = m->slots.size() - 1;
     size_t i = Home(r->oid, mask);
-    while (m->slots[i] && m->slots[i]->oid != r->oid) i = (i + 1) & mask;
+    while (m->slots[i] && m->slots[i]->oid != r->oid)
+        i = (i + 1) & mask;
     if (!m->slots[i]) m->count++;
     m->slots[i] = r;
 }
@@ -48,7 +53,8 @@ void RecMapErase(RecMap* m, uint32_t oid) {
     if (m->slots.empty()) return;
     size_t mask = m->slots.size() - 1;
     size_t i = Home(oid, mask);
-    while (m->slots[i] && m->slots[i]->oid != oid) i = (i + 1) & mask;
+    while (m->slots[i] && m->slots[i]->oid != oid)
+        i = (i + 1) & mask;
     if (!m->slots[i]) return;
     m->slots[i] = nullptr;
     m->count--;

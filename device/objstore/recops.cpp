@@ -7,8 +7,7 @@
 
 namespace {
 int FindCursor(Volume* v, int id, Cursor** cur, Db** db) {
-    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used)
-        return kErrInvalidHandle;
+    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used) return kErrInvalidHandle;
     auto it = v->c->dbs.find(v->cursors[id].db);
     if (it == v->c->dbs.end()) return kErrInvalidHandle; // deleted by another process
     *cur = &v->cursors[id];
@@ -17,7 +16,9 @@ int FindCursor(Volume* v, int id, Cursor** cur, Db** db) {
     return kOk;
 }
 
-const Index& Order(const Cursor& cur, const Db& db) { return db.idx[cur.order]; }
+const Index& Order(const Cursor& cur, const Db& db) {
+    return db.idx[cur.order];
+}
 
 // The current record and its position, or null when between records (then *pos is the
 // position of the record that follows).
@@ -137,8 +138,7 @@ void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r) {
     }
 }
 
-int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoIncrement,
-                  int* id) {
+int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoIncrement, int* id) {
     *id = -1;
     return Guarded(v, [&] {
         auto it = v->c->dbs.find(dbOid);
@@ -155,7 +155,8 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
             if (order < 0) return int(kErrInvalidParameter);
         }
         size_t slot = 0;
-        while (slot < v->cursors.size() && v->cursors[slot].used) slot++;
+        while (slot < v->cursors.size() && v->cursors[slot].used)
+            slot++;
         if (slot == v->cursors.size()) v->cursors.emplace_back();
         Cursor& cur = v->cursors[slot];
         cur = Cursor{};
@@ -172,8 +173,7 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
 
 int VolCloseCursor(Volume* v, int id) {
     std::lock_guard<std::mutex> lk(v->mu);
-    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used)
-        return kErrInvalidHandle;
+    if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used) return kErrInvalidHandle;
     auto it = v->c->dbs.find(v->cursors[id].db);
     if (it != v->c->dbs.end()) it->second->cursors--;
     v->cursors[id].used = false;
@@ -297,14 +297,14 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
             if (!r || r->db != db->oid) return int(kErrInvalidParameter);
             ByteReader rd{r->Props(), r->Props() + r->propBytes};
             merged.resize(r->propCount);
-            for (VolValue& val : merged) DecodeValue(rd, &val);
+            for (VolValue& val : merged)
+                DecodeValue(rd, &val);
         } else {
             if (v->c->nextOid >= kOidLimit) return int(kErrDiskFull);
         }
         for (size_t i = 0; i < n; i++) {
-            auto it = std::find_if(merged.begin(), merged.end(), [&](const VolValue& m) {
-                return m.propid == vals[i].propid;
-            });
+            auto it = std::find_if(merged.begin(), merged.end(),
+                                   [&](const VolValue& m) { return m.propid == vals[i].propid; });
             if (vals[i].remove) {
                 if (it != merged.end()) merged.erase(it);
             } else if (it != merged.end()) {
@@ -315,7 +315,8 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
         }
         if (merged.size() > 0xFFFF) return int(kErrInvalidParameter);
         std::string props;
-        for (const VolValue& val : merged) EncodeValue(props, val);
+        for (const VolValue& val : merged)
+            EncodeValue(props, val);
         if (props.size() > kMaxRecordBytes) return int(kErrInvalidParameter);
         uint32_t recOid = oid ? oid : v->c->nextOid;
         if (int e = CheckConstraints(v, *db, recOid, props, uint32_t(merged.size()))) return e;

@@ -22,7 +22,8 @@ struct Rec {
     // The key of sort order slot (< keyCount).
     void Key(int slot, const uint8_t** k, uint32_t* n) const {
         const uint8_t* p = KeyBlock();
-        for (int i = 0; i < slot; i++) p += 4 + Load32(p);
+        for (int i = 0; i < slot; i++)
+            p += 4 + Load32(p);
         *n = Load32(p);
         *k = p + 4;
     }

@@ -7,7 +7,8 @@
 
 namespace {
 void PutBig(std::string* out, uint64_t v, int bytes) {
-    for (int i = bytes - 1; i >= 0; i--) out->push_back(char(uint8_t(v >> (8 * i))));
+    for (int i = bytes - 1; i >= 0; i--)
+        out->push_back(char(uint8_t(v >> (8 * i))));
 }
 
 // Appends bytes so that memcmp order is kept and no code is a prefix of another.
@@ -42,8 +43,7 @@ void ValueCode(const VolCollation* coll, const VolValue& v, uint32_t flags, std:
         std::string text;
         std::u16string units(v.len, u'\0');
         if (v.len) std::memcpy(units.data(), v.data, size_t(v.len) * 2);
-        coll->textKey(reinterpret_cast<const uint16_t*>(units.data()), units.size(), flags,
-                      &text);
+        coll->textKey(reinterpret_cast<const uint16_t*>(units.data()), units.size(), flags, &text);
         PutEscaped(out, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         break;
     }
@@ -54,9 +54,9 @@ void ValueCode(const VolCollation* coll, const VolValue& v, uint32_t flags, std:
 // A simple fold for native builds: Latin-1 letters without case and accents as asked.
 uint16_t FoldBasic(uint16_t c, uint32_t flags) {
     if (flags & VOL_SORT_IGNORENONSPACE) {
-        static const char base[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
-        if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7 && c != 0xDE && c != 0xFE &&
-            c != 0xDF)
+        static const char base[] =
+            "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+        if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7 && c != 0xDE && c != 0xFE && c != 0xDF)
             c = uint16_t(uint8_t(base[c - 0xC0]));
     }
     if (flags & VOL_SORT_CASEINSENSITIVE) {
@@ -66,7 +66,8 @@ uint16_t FoldBasic(uint16_t c, uint32_t flags) {
 }
 
 void TextKeyBasic(const uint16_t* text, size_t len, uint32_t flags, std::string* out) {
-    for (size_t i = 0; i < len; i++) PutBig(out, FoldBasic(text[i], flags), 2);
+    for (size_t i = 0; i < len; i++)
+        PutBig(out, FoldBasic(text[i], flags), 2);
 }
 
 bool SameNameBasic(const uint16_t* a, size_t alen, const uint16_t* b, size_t blen) {
@@ -80,7 +81,9 @@ bool SameNameBasic(const uint16_t* a, size_t alen, const uint16_t* b, size_t ble
 const VolCollation kBasic = {TextKeyBasic, SameNameBasic};
 } // namespace
 
-const VolCollation* CollationBasic() { return &kBasic; }
+const VolCollation* CollationBasic() {
+    return &kBasic;
+}
 
 void AppendKeyComponent(const VolCollation* coll, const VolValue* v, uint32_t flags,
                         std::string* out) {
@@ -92,7 +95,8 @@ void AppendKeyComponent(const VolCollation* coll, const VolValue* v, uint32_t fl
     size_t start = out->size();
     ValueCode(coll, *v, flags, out);
     if (flags & VOL_SORT_DESCENDING)
-        for (size_t i = start; i < out->size(); i++) (*out)[i] = char(~uint8_t((*out)[i]));
+        for (size_t i = start; i < out->size(); i++)
+            (*out)[i] = char(~uint8_t((*out)[i]));
 }
 
 void BuildKey(const VolCollation* coll, const VolSortSpec& spec, const uint8_t* props,

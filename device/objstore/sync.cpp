@@ -17,8 +17,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto kFlushDelay = 40ms;  // a write reaches the disk within this and one poll
-constexpr auto kLeaseIdle = 20ms;   // an idle writer gives the lock up after this
+constexpr auto kFlushDelay = 40ms; // a write reaches the disk within this and one poll
+constexpr auto kLeaseIdle = 20ms;  // an idle writer gives the lock up after this
 constexpr auto kPoll = 2ms;
 constexpr uint64_t kMaxUnlockedRead = 16u << 20;
 
@@ -84,8 +84,8 @@ void WorkerMain(Volume* v) {
             if (v->file) v->os->sync(v->file);
             v->dirty = false;
         }
-        if (v->leased && (LoadShared32(&v->shared->want) != v->wantSeen ||
-                          now - v->lastWrite >= kLeaseIdle))
+        if (v->leased &&
+            (LoadShared32(&v->shared->want) != v->wantSeen || now - v->lastWrite >= kLeaseIdle))
             ReleaseLease(v);
         if (!v->leased && !v->dirty) {
             v->wake.wait(lk);
@@ -108,10 +108,18 @@ void StartWorker(Volume* v) {
 }
 } // namespace
 
-uint32_t LoadShared32(const uint32_t* p) { return __atomic_load_n(p, __ATOMIC_ACQUIRE); }
-uint64_t LoadShared64(const uint64_t* p) { return __atomic_load_n(p, __ATOMIC_ACQUIRE); }
-void StoreShared32(uint32_t* p, uint32_t v) { __atomic_store_n(p, v, __ATOMIC_RELEASE); }
-void StoreShared64(uint64_t* p, uint64_t v) { __atomic_store_n(p, v, __ATOMIC_RELEASE); }
+uint32_t LoadShared32(const uint32_t* p) {
+    return __atomic_load_n(p, __ATOMIC_ACQUIRE);
+}
+uint64_t LoadShared64(const uint64_t* p) {
+    return __atomic_load_n(p, __ATOMIC_ACQUIRE);
+}
+void StoreShared32(uint32_t* p, uint32_t v) {
+    __atomic_store_n(p, v, __ATOMIC_RELEASE);
+}
+void StoreShared64(uint64_t* p, uint64_t v) {
+    __atomic_store_n(p, v, __ATOMIC_RELEASE);
+}
 
 int LoadFile(Volume* v, bool create) {
     uint64_t size = 0;
@@ -174,9 +182,8 @@ int Sync(Volume* v) {
             size_t got = 0;
             int e = v->os->read(v->file, v->end, buf.data(), buf.size(), &got);
             if (!e && got == buf.size() && LoadShared32(&v->shared->generation) == g1) {
-                ScanResult res =
-                    ScanBuffer(reinterpret_cast<const uint8_t*>(buf.data()), buf.size(), v->end,
-                               v->salt, ApplyCallback, v);
+                ScanResult res = ScanBuffer(reinterpret_cast<const uint8_t*>(buf.data()),
+                                            buf.size(), v->end, v->salt, ApplyCallback, v);
                 v->end = res.validEnd;
                 if (res.error) return res.error;
                 if (!res.torn) return kOk;
@@ -311,8 +318,7 @@ void VolUnmount(Volume* v) {
     {
         std::lock_guard<std::mutex> lk(v->mu);
         try {
-            if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk)
-                CompactLocked(v);
+            if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk) CompactLocked(v);
         } catch (const std::bad_alloc&) {
         }
         if (v->dirty && v->file) v->os->sync(v->file);

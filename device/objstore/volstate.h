@@ -41,8 +41,8 @@ struct Db {
     std::vector<Index> idx; // one per sort order, at least one (creation order without sorts)
     uint32_t count = 0;
     uint64_t bytes = 0;
-    int cursors = 0;            // open cursors of this process
-    std::vector<Rec*> loading;  // while loading: its records, indexed at the end
+    int cursors = 0;           // open cursors of this process
+    std::vector<Rec*> loading; // while loading: its records, indexed at the end
 };
 
 // Everything read from the file; a reload builds a new one and swaps it in.
@@ -111,7 +111,9 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
              uint32_t count);
 void FreeRec(Contents* c, Rec* r);
 size_t DbEntrySize(const Db& db);
-inline size_t RecEntrySize(const Rec* r) { return kEntryHeaderSize + kPutRecFixed + r->propBytes; }
+inline size_t RecEntrySize(const Rec* r) {
+    return kEntryHeaderSize + kPutRecFixed + r->propBytes;
+}
 
 // entries.cpp
 void EncodePutDb(std::string* out, const Db& db, uint64_t time);
@@ -122,9 +124,9 @@ void EncodeDelRec(std::string* out, uint32_t db, uint32_t oid, uint64_t time);
 void EncodeNextOid(std::string* out, uint32_t next);
 
 // sync.cpp: taking in other processes' entries, the write lock and its lease, appending.
-int LoadFile(Volume* v, bool create);   // under the lock: read the whole file into v->c
-int Sync(Volume* v);                    // at the start of every call
-int BeginWrite(Volume* v);              // takes the write lock (as a lease) and catches up
+int LoadFile(Volume* v, bool create); // under the lock: read the whole file into v->c
+int Sync(Volume* v);                  // at the start of every call
+int BeginWrite(Volume* v);            // takes the write lock (as a lease) and catches up
 int AppendEntry(Volume* v, const std::string& payload); // writes one entry and applies it
 void StopWorker(Volume* v);
 void ReleaseLease(Volume* v);

@@ -65,8 +65,7 @@ int VolListDbs(Volume* v, uint32_t type, std::vector<uint32_t>* out);
 int VolObjectKind(Volume* v, uint32_t oid, int* kind, uint32_t* parent);
 
 // A cursor: one database in one of its sort orders (null: the first), with a current record.
-int VolOpenCursor(Volume* v, uint32_t db, const VolSortSpec* sort, bool autoIncrement,
-                  int* cursor);
+int VolOpenCursor(Volume* v, uint32_t db, const VolSortSpec* sort, bool autoIncrement, int* cursor);
 // Closing a cursor also flushes what was written.
 int VolCloseCursor(Volume* v, int cursor);
 int VolCursorDb(Volume* v, int cursor, uint32_t* db);
@@ -82,8 +81,7 @@ using VolReadSink = int (*)(void* ctx, uint32_t oid, const uint8_t* props, uint3
                             uint32_t count);
 int VolRead(Volume* v, int cursor, VolReadSink sink, void* ctx, uint32_t* oid);
 // Writes properties of a record (oid 0: a new record) and returns its CEOID.
-int VolWrite(Volume* v, int cursor, uint32_t oid, const VolValue* vals, size_t n,
-             uint32_t* outOid);
+int VolWrite(Volume* v, int cursor, uint32_t oid, const VolValue* vals, size_t n, uint32_t* outOid);
 int VolDeleteRecord(Volume* v, int cursor, uint32_t oid);
 
 // Test and measurement hooks.
