@@ -1,6 +1,8 @@
 // The owner-draw dispatcher shared by every list.
 #include "draw/ownerdraw.h"
 
+#include "draw/drawlog.h"
+
 #include <commctrl.h>
 
 static void FillWith(HDC dc, const RECT* rect, COLORREF colour) {
@@ -36,9 +38,11 @@ void DrawOwnerItem(HWND dialog, int listId, int columns, const DRAWITEMSTRUCT* i
             rect.left = LVIR_BOUNDS;
             SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
         }
+        SetDrawnCell(list, row, c);
         if (painter) painter(item, row, c, &rect);
     }
 
+    SetDrawnCell(nullptr, -1, -1);
     SetTextColor(dc, text);
     SetBkColor(dc, back);
 }
