@@ -139,9 +139,10 @@ int ApplyPutDb(Volume* v, ByteReader& r) {
     db->type = next.type;
     db->dbFlags = next.dbFlags;
     db->modified = time;
+    bool resort = !SameSorts(db->sorts, next.sorts);
+    db->sorts = next.sorts;
     c->liveBytes += DbEntrySize(*db);
-    if (!SameSorts(db->sorts, next.sorts)) {
-        db->sorts = next.sorts;
+    if (resort) {
         Resort(v, db);
         for (Cursor& cur : v->cursors)
             if (cur.used && cur.db == db->oid && cur.order >= int(db->idx.size())) cur.order = 0;

@@ -1,0 +1,180 @@
+// The engine over in-memory files: a random workload against a model across remounts and
+// compactions, re-sorting, key constraints, and two volumes on one file as two processes.
+#include "tests/objstore/engine_fixture.h"
+
+#include <random>
+
+namespace {
+// The model: per record CEOID, its sort value and its second property.
+struct Model {
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> recs;
+};
+
+// Checks that the volume's database holds exactly the model's records, in sort order.
+void ExpectMatches(Volume* v, uint32_t db, const Model& m) {
+    ASSERT_EQ(kOk, VolCheck(v));
+    VolDbInfo info;
+    ASSERT_EQ(kOk, VolGetDbInfo(v, db, &info));
+    ASSERT_EQ(m.recs.size(), info.count);
+    std::vector<std::pair<uint32_t, uint32_t>> want; // (value, oid) in order
+    for (auto& [oid, vals] : m.recs)
+        want.push_back({vals.first, oid});
+    std::sort(want.begin(), want.end());
+    int c = OpenCursor(v, db, true);
+    uint32_t oid = 0, index = 0;
+    if (!want.empty()) {
+        ASSERT_EQ(kOk, VolSeek(v, c, kSeekBeginning, 0, nullptr, 0, &oid, &index));
+    }
+    for (auto& [value, expectOid] : want) {
+        ReadBack rb;
+        ASSERT_EQ(kOk, VolRead(v, c, CollectRecord, &rb, &oid));
+        ASSERT_EQ(expectOid, oid);
+        ASSERT_EQ(std::to_string(value), rb.props[0x13]);
+        ASSERT_EQ(std::to_string(m.recs.at(oid).second), rb.props[0x10013]);
+    }
+    ReadBack rb;
+    EXPECT_EQ(kErrNoMoreItems, VolRead(v, c, CollectRecord, &rb, &oid));
+    VolCloseCursor(v, c);
+}
+
+class Engine : public MemVolume {};
+
+TEST_F(Engine, RandomWorkAcrossRemountsAndCompactions) {
+    std::mt19937 rng(11);
+    Volume* v = Mount();
+    uint32_t db = MakeDb(v, u"Work", {SortOn(0x13)});
+    Model m;
+    uint32_t highest = db;
+    for (int round = 0; round < 6; round++) {
+        int c = OpenCursor(v, db);
+        for (int step = 0; step < 1500; step++) {
+            int op = int(rng() % 10);
+            if (op < 5 || m.recs.empty()) {
+                uint32_t val = rng() % 500, other = rng();
+                uint32_t oid = Put(v, c, 0, {U4Prop(0, val), U4Prop(1, other)});
+                ASSERT_GT(oid, highest); // CEOIDs only grow, even across compactions
+                highest = oid;
+                m.recs[oid] = {val, other};
+            } else {
+                auto it = m.recs.begin();
+                std::advance(it, long(rng() % m.recs.size()));
+                if (op < 8) {
+                    uint32_t val = rng() % 500;
+                    ASSERT_EQ(it->first, Put(v, c, it->first, {U4Prop(0, val)}));
+                    it->second.first = val;
+                } else {
+                    ASSERT_EQ(kOk, VolDeleteRecord(v, c, it->first));
+                    m.recs.erase(it);
+                }
+            }
+        }
+        VolCloseCursor(v, c);
+        ExpectMatches(v, db, m);
+        if (round % 2 == 1) {
+            uint64_t before = VolFileSize(v);
+            ASSERT_EQ(kOk, VolCompact(v));
+            EXPECT_LT(VolFileSize(v), before);
+            ExpectMatches(v, db, m);
+        }
+        VolUnmount(v);
+        v = Mount();
+        ASSERT_NE(nullptr, v);
+        ExpectMatches(v, db, m);
+    }
+    VolUnmount(v);
+}
+
+TEST_F(Engine, NewSortOrdersReorderEveryRecord) {
+    Volume* v = Mount();
+    uint32_t db = MakeDb(v, u"Re", {SortOn(0x13)});
+    int c = OpenCursor(v, db);
+    for (uint32_t i = 0; i < 300; i++)
+        Put(v, c, 0, {U4Prop(0, i), U4Prop(1, 1000 - i)});
+    VolDbInfo info;
+    info.sorts = {SortOn(0x10013), SortOn(0x13, VOL_SORT_DESCENDING)};
+    ASSERT_EQ(kOk, VolSetDbInfo(v, db, info, kInfoSorts));
+    EXPECT_EQ(kOk, VolCheck(v));
+    EXPECT_EQ(299, U4At(v, c, 0, 0x13));
+    VolCloseCursor(v, c);
+    VolUnmount(v);
+    v = Mount();
+    c = OpenCursor(v, db);
+    EXPECT_EQ(701, U4At(v, c, 0, 0x10013));
+    VolSortSpec second = SortOn(0x13, VOL_SORT_DESCENDING);
+    int d = -1;
+    ASSERT_EQ(kOk, VolOpenCursor(v, db, &second, false, &d));
+    EXPECT_EQ(299, U4At(v, d, 0, 0x13));
+    VolCloseCursor(v, c);
+    VolCloseCursor(v, d);
+    VolUnmount(v);
+}
+
+TEST_F(Engine, UniqueAndNonNullSortOrdersRefuseWrites) {
+    Volume* v = Mount();
+    VolSortSpec unique = SortOn(0x13);
+    unique.keyFlags = VOL_SORT_UNIQUE | VOL_SORT_NONNULL;
+    uint32_t db = MakeDb(v, u"Uniq", {unique});
+    int c = OpenCursor(v, db);
+    VolValue one = U4Prop(0, 1), two = U4Prop(0, 2), other = U4Prop(1, 5);
+    uint32_t a = 0, b = 0;
+    ASSERT_EQ(kOk, VolWrite(v, c, 0, &one, 1, &a));
+    ASSERT_EQ(kOk, VolWrite(v, c, 0, &two, 1, &b));
+    uint32_t out = 0;
+    EXPECT_EQ(kErrAlreadyExists, VolWrite(v, c, 0, &one, 1, &out));
+    EXPECT_EQ(kErrAlreadyExists, VolWrite(v, c, b, &one, 1, &out));
+    EXPECT_EQ(kOk, VolWrite(v, c, a, &one, 1, &out)); // its own value again
+    EXPECT_EQ(kErrInvalidParameter, VolWrite(v, c, 0, &other, 1, &out));
+    VolCloseCursor(v, c);
+    VolUnmount(v);
+}
+
+// Two mounts of one file behave as two processes: neither misses the other's writes.
+class TwoProcesses : public MemVolume {};
+
+TEST_F(TwoProcesses, EachSeesTheOthersWritesAtItsNextCall) {
+    Volume* a = Mount();
+    Volume* b = Mount();
+    ASSERT_TRUE(a && b);
+    uint32_t db = MakeDb(a, u"Shared", {SortOn(0x13)});
+    uint32_t found = 0;
+    ASSERT_EQ(kOk, VolFindDb(b, u"SHARED", &found));
+    EXPECT_EQ(db, found);
+    int ca = OpenCursor(a, db), cb = OpenCursor(b, db);
+    Model m;
+    for (uint32_t i = 0; i < 200; i++) {
+        Volume* w = i % 3 ? a : b;
+        uint32_t oid = Put(w, w == a ? ca : cb, 0, {U4Prop(0, i % 17), U4Prop(1, i)});
+        m.recs[oid] = {i % 17, i};
+    }
+    ExpectMatches(a, db, m);
+    ExpectMatches(b, db, m);
+
+    // A deletion by one moves the other's current record on to the next.
+    uint32_t oid = 0, index = 0;
+    ASSERT_EQ(kOk, VolSeek(b, cb, kSeekBeginning, 5, nullptr, 0, &oid, &index));
+    ASSERT_EQ(kOk, VolDeleteRecord(a, ca, oid));
+    m.recs.erase(oid);
+    ReadBack rb;
+    uint32_t readOid = 0;
+    ASSERT_EQ(kOk, VolRead(b, cb, CollectRecord, &rb, &readOid));
+    EXPECT_NE(oid, readOid);
+    uint32_t next = 0;
+    ASSERT_EQ(kOk, VolSeek(a, ca, kSeekBeginning, 5, nullptr, 0, &next, &index));
+    EXPECT_EQ(next, readOid); // the record that took the deleted one's place
+    EXPECT_EQ(U4At(a, ca, 7, 0x10013), U4At(b, cb, 7, 0x10013));
+
+    // One compacts; the other takes in the new file and carries on writing.
+    ASSERT_EQ(kOk, VolCompact(a));
+    ExpectMatches(b, db, m);
+    uint32_t late = Put(b, cb, 0, {U4Prop(0, 3), U4Prop(1, 9999)});
+    m.recs[late] = {3, 9999};
+    ExpectMatches(a, db, m);
+    VolCloseCursor(a, ca);
+    VolCloseCursor(b, cb);
+    VolUnmount(a);
+    VolUnmount(b);
+    Volume* c = Mount();
+    ExpectMatches(c, db, m);
+    VolUnmount(c);
+}
+} // namespace
