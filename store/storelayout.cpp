@@ -22,6 +22,8 @@ const SortSpec kSorts[STORE_COUNT] = {
 };
 } // namespace
 
+CEOID (*g_createDatabase)(PCEGUID, CEDBASEINFOEX*) = CeCreateDatabaseEx2;
+
 void FillCreationInfo(int index, const wchar_t* name, CEDBASEINFOEX* info) {
     *info = CEDBASEINFOEX{};
     info->wVersion = 1;
@@ -44,7 +46,7 @@ CEOID CreateStore(int index, const wchar_t* name) {
     FillCreationInfo(index, name, &info);
     CEGUID volume;
     CREATE_SYSTEMGUID(&volume);
-    return CeCreateDatabaseEx2(&volume, &info);
+    return g_createDatabase(&volume, &info);
 }
 
 DWORD StoreOpenFlags(int index) {

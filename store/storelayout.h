@@ -7,6 +7,9 @@
 void FillCreationInfo(int index, const wchar_t* name, CEDBASEINFOEX* info);
 // Creates store `index` under the given name in the object store; its CEOID, 0 on failure.
 CEOID CreateStore(int index, const wchar_t* name);
+// The creation CreateStore calls: CeCreateDatabaseEx2, or a test's replacement that makes a
+// chosen creation fail.
+extern CEOID (*g_createDatabase)(PCEGUID volume, CEDBASEINFOEX* info);
 // CEDB_AUTOINCREMENT for the person, event and source stores, 0 for the others.
 DWORD StoreOpenFlags(int index);
 // Opens a store by name (the CEOID it has is stored in *oid) or, with a name of null, by *oid.

@@ -26,7 +26,7 @@ TEST_F(CommandLine, Commands) {
         {L"CREATEDBSET," + c31, ERROR_INVALID_PARAMETER, nullptr},
         {L"CREATEDBSETX,Smith", 0, nullptr},
         {L"SETRAPI", 0, nullptr},
-        {L"resetrapi", 0, nullptr},
+        {L"resetrapi", 0, nullptr}, // after SETRAPI (below): a policy was saved
         {L"HELLO,World", 0, nullptr},
         {L",,,", 0, nullptr},
         {L" ", 0, nullptr},
@@ -34,6 +34,9 @@ TEST_F(CommandLine, Commands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         FreshDevice fresh;
+        if (c.line == L"resetrapi") {
+            ASSERT_EQ(0, RunCommandLine(L"SETRAPI"));
+        }
         EXPECT_EQ(c.exitCode, RunCommandLine(c.line.c_str()));
         std::vector<FamilyFileEntry> files = ListFamilyFiles();
         if (c.created) {
@@ -56,5 +59,23 @@ TEST_F(CommandLine, CreateOverAnExistingFamilyLeavesItEmpty) {
     CEDBASEINFOEX info;
     ASSERT_TRUE(Describe(L"SmithP", 1000, &info));
     EXPECT_EQ(0u, info.dwNumRecords);
+}
+// The creation's error is the exit code; the remembered name and the policy stay as they were.
+TEST_F(CommandLine, FailedCreationIsTheExitCodeAndChangesNothingElse) {
+    ASSERT_EQ(0, RunCommandLine(L"CREATEDBSET,Smith"));
+    std::string before, policyBefore;
+    ASSERT_EQ(0, RunCaptured(L"kinfolio-companion.exe", L"registry", &before, nullptr));
+    ASSERT_EQ(0, RunCaptured(L"kinfolio-companion.exe", L"policy 4097", &policyBefore, nullptr));
+    {
+        FailCreation fail(L'E');
+        EXPECT_EQ(ERROR_DISK_FULL, RunCommandLine(L"CREATEDBSET,Jones"));
+    }
+    EXPECT_EQ(0, StoresPresent(L"Jones"));
+    std::string after, policyAfter;
+    ASSERT_EQ(0, RunCaptured(L"kinfolio-companion.exe", L"registry", &after, nullptr));
+    ASSERT_EQ(0, RunCaptured(L"kinfolio-companion.exe", L"policy 4097", &policyAfter, nullptr));
+    EXPECT_NE(std::string::npos, before.find("LASTDBNAME")) << before;
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(policyBefore, policyAfter);
 }
 } // namespace

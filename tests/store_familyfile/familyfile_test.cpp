@@ -139,6 +139,36 @@ TEST_F(FamilyFile, CreateFailsWhenTheOldFamilyCannotBeRemoved) {
     EXPECT_EQ(1u, info.dwNumRecords);
 }
 
+// A creation that fails reports its error and leaves no part of the family file behind.
+TEST_F(FamilyFile, CreateFailureLeavesNoPartialFamily) {
+    for (wchar_t letter : {L'P', L'X', L'N', L'C'}) {
+        SCOPED_TRACE(std::wstring(1, letter));
+        FailCreation fail(letter);
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, CreateFamilyFile(L"Smith"));
+        EXPECT_EQ(0, StoresPresent(L"Smith"));
+        EXPECT_TRUE(ListFamilyFiles().empty());
+    }
+    EXPECT_EQ(0u, CreateFamilyFile(L"Smith"));
+    EXPECT_EQ(6, StoresPresent(L"Smith"));
+}
+
+TEST_F(FamilyFile, OpenFailsWhenAMissingStoreCannotBeMade) {
+    ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    ASSERT_TRUE(CeDeleteDatabaseEx(&volume, FindStore(L"SmithS", 4000)));
+    wcscpy(g_lastDbName, L"Before");
+    {
+        FailCreation fail(L'S');
+        EXPECT_EQ((DWORD)ERROR_DISK_FULL, OpenFamilyFile(L"Smith"));
+        for (HANDLE h : g_stores)
+            EXPECT_EQ(nullptr, h);
+        EXPECT_STREQ(L"Before", g_lastDbName); // only a successful open remembers its name
+    }
+    EXPECT_EQ(0u, OpenFamilyFile(L"Smith"));
+    EXPECT_EQ(6, StoresPresent(L"Smith"));
+}
+
 TEST_F(FamilyFile, ListShowsPersonStoresEndingInP) {
     ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
     ASSERT_EQ(0u, OpenFamilyFile(L"Jones"));

@@ -133,3 +133,26 @@ class FamilyFileTest : public ::testing::Test {
         g_recordHeap = nullptr;
     }
 };
+
+// Makes the record layer's store creations fail for names ending in one letter (0: none),
+// with ERROR_DISK_FULL, for the lifetime of the object.
+#include "store/storelayout.h"
+struct FailCreation {
+    static inline wchar_t letter = 0;
+    static CEOID Create(PCEGUID volume, CEDBASEINFOEX* info) {
+        size_t n = wcslen(info->szDbaseName);
+        if (letter && n && info->szDbaseName[n - 1] == letter) {
+            SetLastError(ERROR_DISK_FULL);
+            return 0;
+        }
+        return CeCreateDatabaseEx2(volume, info);
+    }
+    explicit FailCreation(wchar_t l) {
+        letter = l;
+        g_createDatabase = Create;
+    }
+    ~FailCreation() {
+        letter = 0;
+        g_createDatabase = CeCreateDatabaseEx2;
+    }
+};

@@ -207,6 +207,20 @@ TEST_F(Upgrade, EmptyOldStoreIsReplacedToo) {
     EXPECT_TRUE(log.steps.empty());
 }
 
+TEST_F(Upgrade, NoTemporaryStoreFailsTheOpenAndKeepsTheOldOne) {
+    MakeOldFamily({{&person1, 4, Text(L"a note")}, {&person2, 1, {1, 2}}});
+    FailCreation fail(L'X'); // the temporary store's name ends in "X" too
+    EXPECT_EQ(1u, OpenFamilyFile(L"Old"));
+    for (HANDLE h : g_stores)
+        EXPECT_EQ(nullptr, h);
+    CEDBASEINFOEX info;
+    ASSERT_TRUE(Describe(L"OldX", 3000, &info));
+    EXPECT_EQ(2, info.rgSortSpecs[0].wNumProps);
+    EXPECT_EQ(2u, info.dwNumRecords);
+    ASSERT_TRUE(Describe(L"OldN", 5000, &info));
+    EXPECT_EQ(0u, info.dwNumRecords);
+}
+
 // A record that cannot be read (here: the record heap is too small for it) fails the open
 // and leaves the old store, and the note store, as they were; the next open converts all.
 TEST_F(Upgrade, FailureLosesNothingAndLeavesNoDuplicates) {
