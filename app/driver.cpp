@@ -26,9 +26,6 @@ struct DriverState {
     size_t next = 0;          // the step to run
     DWORD stepStart = 0;      // tick count when the step was first tried
     DWORD timeoutMs = 3000;   // how long a check may wait for its condition
-    DWORD holdUntil = 0;      // a held press is released at this tick count
-    HWND heldWindow = nullptr;
-    POINT heldPoint{};
     DWORD waitUntil = 0;
     bool finished = false;
     std::wstring problem;     // what the failing step found
@@ -37,7 +34,6 @@ struct DriverState {
 DriverState g_driver;
 
 const DWORD kTickMs = 25;
-const DWORD kHoldMs = 800; // longer than the shell's tap-and-hold delay
 
 void WriteError(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -148,7 +144,6 @@ std::wstring ColourName(COLORREF c) {
 void PostMouse(HWND wnd, UINT down, UINT up, POINT pt) {
     LPARAM lp = MAKELPARAM(pt.x, pt.y);
     WPARAM keys = down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
-    PostMessageW(wnd, WM_MOUSEMOVE, 0, lp);
     PostMessageW(wnd, down, keys, lp);
     if (up) PostMessageW(wnd, up, 0, lp);
 }
@@ -187,6 +182,12 @@ HWND Reachable(HWND screen, int id, std::wstring* why, bool mustBeEnabled = true
         return nullptr;
     }
     return ctl;
+}
+
+bool IsStatic(HWND wnd) {
+    wchar_t cls[32];
+    GetClassNameW(wnd, cls, 32);
+    return lstrcmpiW(cls, L"Static") == 0;
 }
 
 bool IsListView(HWND wnd) {
@@ -424,15 +425,17 @@ Outcome RunStep(const DriverStep& s) {
             GetClientRect(ctl, &r);
             pt = Centre(r);
         }
-        if (verb == L"tap") {
-            PostMouse(ctl, WM_LBUTTONDOWN, WM_LBUTTONUP, pt);
-        } else {
-            // Press now; the release follows after the tap-and-hold delay (see DriverTick).
-            PostMouse(ctl, WM_LBUTTONDOWN, 0, pt);
-            g_driver.heldWindow = ctl;
-            g_driver.heldPoint = pt;
-            g_driver.holdUntil = GetTickCount() + kHoldMs;
+        // Static texts let the pen through to the screen under them, as on the device.
+        HWND target = ctl;
+        if (IsStatic(ctl)) {
+            MapWindowPoints(ctl, screen, &pt, 1);
+            target = screen;
         }
+        // A tap is a press and release of the pen; a right click counts as a tap-and-hold.
+        if (verb == L"tap")
+            PostMouse(target, WM_LBUTTONDOWN, WM_LBUTTONUP, pt);
+        else
+            PostMouse(target, WM_RBUTTONDOWN, WM_RBUTTONUP, pt);
         return Outcome::Done;
     }
     if (verb == L"type") {
@@ -577,13 +580,6 @@ Outcome RunStep(const DriverStep& s) {
 void CALLBACK DriverTick(HWND, UINT, UINT_PTR, DWORD) {
     DriverState& d = g_driver;
     if (d.finished) return;
-    if (d.holdUntil) {
-        if (static_cast<LONG>(GetTickCount() - d.holdUntil) < 0) return;
-        LPARAM lp = MAKELPARAM(d.heldPoint.x, d.heldPoint.y);
-        if (IsWindow(d.heldWindow)) PostMessageW(d.heldWindow, WM_LBUTTONUP, 0, lp);
-        d.holdUntil = 0;
-        return;
-    }
     if (d.next >= d.steps.size()) {
         // The script is done: leave the program as a person would, with the exit command.
         d.finished = true;

@@ -1,0 +1,117 @@
+// Runs the program under test in a child process with its own device and script.
+#include "tests/screens/harness.h"
+
+#include "device/objstore/objstore.h"
+#include "device/system/device.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+std::wstring BinFolder() {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L"\\/"));
+}
+
+std::wstring TempFolder() {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    return tmp;
+}
+
+void RemoveTree(const std::wstring& dir) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring full = dir + L"\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(full);
+            else
+                DeleteFileW(full.c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
+                 const std::wstring& commandLine, DWORD timeoutMs, std::string* errors) {
+    std::wstring exe = BinFolder() + L"\\kinfolio.exe";
+    std::wstring errPath = device + L"-stderr.txt";
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                             0, nullptr);
+    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
+    SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", scriptPath.empty() ? nullptr : scriptPath.c_str());
+    std::wstring line = L"\"" + exe + L"\"";
+    if (!commandLine.empty()) line += L" " + commandLine;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = err;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 0xDEAD;
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &si, &pi)) {
+        if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+            TerminateProcess(pi.hProcess, 0xDEAD);
+            WaitForSingleObject(pi.hProcess, 5000);
+        }
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", nullptr);
+    CloseHandle(err);
+    if (errors) {
+        errors->clear();
+        FILE* f = _wfopen(errPath.c_str(), L"rb");
+        if (f) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0) errors->append(buf, n);
+            fclose(f);
+        }
+    }
+    return code;
+}
+} // namespace
+
+std::wstring FreshDevice(const char* name) {
+    ReleaseDevice();
+    wchar_t wide[128];
+    swprintf(wide, 128, L"%hs-%lu", name, GetCurrentProcessId());
+    std::wstring dir = TempFolder() + L"kinfolio-screens-" + wide;
+    RemoveTree(dir);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", dir.c_str());
+    DeviceReset();
+    return dir;
+}
+
+ProgramRun RunScript(const std::wstring& device, const std::string& script, DWORD timeoutMs) {
+    ReleaseDevice();
+    std::wstring path = device + L"-script.kfs";
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (f) {
+        fwrite(script.data(), 1, script.size(), f);
+        fclose(f);
+    }
+    ProgramRun run{};
+    run.exitCode = RunProgram(device, path, L"", timeoutMs, &run.errors);
+    return run;
+}
+
+DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine) {
+    ReleaseDevice();
+    return RunProgram(device, L"", commandLine, 60000, nullptr);
+}
+
+void ReleaseDevice() { ObjStoreUnmount(); }

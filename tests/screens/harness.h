@@ -1,0 +1,25 @@
+// Runs the program on a fresh device with a driver script, for the screen tests.
+#pragma once
+#include <string>
+#include <windows.h>
+
+struct ProgramRun {
+    DWORD exitCode;
+    std::string errors; // what the program wrote to standard error (the driver's report)
+};
+
+// A new, empty device folder named after the test; also made the test process's device,
+// so the test can read what the program wrote once it has ended.
+std::wstring FreshDevice(const char* name);
+
+// Runs kinfolio.exe (beside the test executable) on the device with the script and an
+// empty command line; waits up to `timeoutMs`.
+ProgramRun RunScript(const std::wstring& device, const std::string& script,
+                     DWORD timeoutMs = 90000);
+
+// Runs kinfolio.exe with a command line (a service command) on the device.
+DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine);
+
+// Closes the test process's own handles on the device (object store, registry), so the
+// program and the test do not both hold it.
+void ReleaseDevice();
