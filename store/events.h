@@ -2,6 +2,7 @@
 // persons. Writing, reading, deleting events and unlinking a person from them.
 #pragma once
 #include "device/objstore/objstore.h"
+#include "store/navigation.h" // kNoPerson
 
 // Event record properties; every write writes all nine.
 constexpr CEPROPID kEventPrincipal = 0x13;    // CEVT_UI4, -1 none
@@ -14,7 +15,6 @@ constexpr CEPROPID kEventQualifier = 0x60012; // CEVT_UI2, low three bits
 constexpr CEPROPID kEventPlace = 0x7001F;     // CEVT_LPWSTR, at most 120 characters
 constexpr CEPROPID kEventValue = 0x8001F;     // CEVT_LPWSTR, attribute value, at most 248
 
-constexpr CEOID kNoPerson = static_cast<CEOID>(-1);
 constexpr CEOID kNoEvent = static_cast<CEOID>(-1);
 
 // The three persons and the type of an event.
