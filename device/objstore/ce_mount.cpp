@@ -101,3 +101,8 @@ void CeFreeHandle(HANDLE h) {
     g_handles[slot].oids.clear();
     g_handles[slot].generation++;
 }
+
+BOOL ObjStoreCompact() {
+    Volume* v = CeVolume();
+    return v && CeOk(VolCompact(v));
+}

@@ -177,3 +177,6 @@ BOOL CeCloseHandle(HANDLE h);
 // Test hook: closes every handle and the volume, so that the next call opens the volume of the
 // device folder anew (a test sets KINFOLIO_DEVICE, calls DeviceReset(), then this).
 void ObjStoreUnmount();
+
+// Test hook: rewrites the device's volume file now (as unmounting does when it pays).
+BOOL ObjStoreCompact();

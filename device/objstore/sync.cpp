@@ -20,6 +20,7 @@ namespace {
 constexpr auto kFlushDelay = 40ms; // a write reaches the disk within this and one poll
 constexpr auto kLeaseIdle = 20ms;  // an idle writer gives the lock up after this
 constexpr auto kPoll = 2ms;
+constexpr auto kYieldWait = 10ms; // how long a process that gave the lease up lets others take it
 constexpr uint64_t kMaxUnlockedRead = 16u << 20;
 
 uint32_t NewSalt(Volume* v) {
@@ -33,11 +34,19 @@ uint32_t NewSalt(Volume* v) {
 }
 
 int TakeLock(Volume* v) {
+    if (v->yielding) {
+        auto until = std::chrono::steady_clock::now() + kYieldWait;
+        while (LoadShared32(&v->shared->grants) == v->grantsSeen &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+        v->yielding = false;
+    }
     int e = v->os->lock(v->lockFile, false);
     if (e == kErrLockViolation) {
         __atomic_add_fetch(&v->shared->want, 1, __ATOMIC_ACQ_REL);
         e = v->os->lock(v->lockFile, true);
     }
+    if (!e) __atomic_add_fetch(&v->shared->grants, 1, __ATOMIC_ACQ_REL);
     return e;
 }
 
@@ -84,9 +93,13 @@ void WorkerMain(Volume* v) {
             if (v->file) v->os->sync(v->file);
             v->dirty = false;
         }
-        if (v->leased &&
-            (LoadShared32(&v->shared->want) != v->wantSeen || now - v->lastWrite >= kLeaseIdle))
+        if (v->leased && LoadShared32(&v->shared->want) != v->wantSeen) {
+            v->grantsSeen = LoadShared32(&v->shared->grants);
+            v->yielding = true;
             ReleaseLease(v);
+        } else if (v->leased && now - v->lastWrite >= kLeaseIdle) {
+            ReleaseLease(v);
+        }
         if (!v->leased && !v->dirty) {
             v->wake.wait(lk);
         } else {

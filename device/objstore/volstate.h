@@ -70,6 +70,8 @@ struct SharedState {
     uint32_t generation; // of the file; changes when compaction replaces it
     uint32_t want;       // bumped by a process waiting for the write lock
     uint64_t end;        // end of the last committed entry
+    uint32_t grants;     // bumped by a process each time it takes the write lock
+    uint32_t reserved;
 };
 
 struct Volume {
@@ -98,6 +100,10 @@ struct Volume {
     bool leased = false;
     bool dirty = false;
     uint32_t wantSeen = 0;
+    // After giving the lease up to a waiting process, wait for it to take the lock before
+    // asking again, or the lock would come straight back here.
+    bool yielding = false;
+    uint32_t grantsSeen = 0;
     std::chrono::steady_clock::time_point lastWrite, firstDirty;
     std::string entry; // scratch for building entries
     std::string key;   // scratch for keys

@@ -1,0 +1,195 @@
+// Several processes on one device: two writers at once, and a writer killed at random moments
+// (TerminateProcess) after which every call it had completed is still there.
+#include "tests/objstore/ce_fixture.h"
+
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace {
+// A started worker whose stdout comes back through a pipe.
+struct Worker {
+    PROCESS_INFORMATION pi = {};
+    HANDLE out = nullptr;
+    bool Start(const std::wstring& args) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&out, &write, &sa, 1 << 16)) return false;
+        SetHandleInformation(out, HANDLE_FLAG_INHERIT, 0);
+        std::wstring cmd = L"\"" + ExeFolder() + L"\\objstore_worker.exe\" " + args;
+        STARTUPINFOW si = {};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = write;
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        BOOL ok =
+            CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        CloseHandle(write);
+        if (ok) CloseHandle(pi.hThread);
+        return ok;
+    }
+    // Reads what the worker wrote; false at the end of its output.
+    bool Read(std::string* buf) {
+        char chunk[4096];
+        DWORD got = 0;
+        if (!ReadFile(out, chunk, sizeof chunk, &got, nullptr) || got == 0) return false;
+        buf->append(chunk, got);
+        return true;
+    }
+    DWORD Finish(bool kill) {
+        if (kill) TerminateProcess(pi.hProcess, 99);
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+        return code;
+    }
+    ~Worker() {
+        if (out) CloseHandle(out);
+    }
+};
+
+TEST_F(CeStore, TwoWritersAtOnceMissNothing) {
+    Create(L"Share", 1, {{{0x13, 0}, {0x10013, 0}}});
+    ObjStoreUnmount();
+    const DWORD n = 5000;
+    std::wstring event = L"Local\\kf-objstore-go-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, event.c_str());
+    Worker a, b;
+    ASSERT_TRUE(a.Start(L"share 1 " + std::to_wstring(n) + L" " + event));
+    ASSERT_TRUE(b.Start(L"share 2 " + std::to_wstring(n) + L" " + event));
+    SetEvent(go);
+    std::string outA, outB;
+    while (a.Read(&outA)) {
+    }
+    while (b.Read(&outB)) {
+    }
+    EXPECT_EQ(0u, a.Finish(false));
+    EXPECT_EQ(0u, b.Finish(false));
+    CloseHandle(go);
+    // They did write at the same time: one saw some of the other's records between its own.
+    EXPECT_GT(atol(outA.c_str()) + atol(outB.c_str()), 0) << outA << " " << outB;
+
+    HANDLE h = Open(L"Share", CEDB_AUTOINCREMENT);
+    ASSERT_EQ(2 * n, Count(h));
+    ASSERT_NE(0u, CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    for (DWORD owner = 1; owner <= 2; owner++)
+        for (DWORD i = 0; i < n; i++) {
+            CEPROPID ids[2] = {0x13, 0x10013};
+            WORD count = 2;
+            LPBYTE buf = nullptr;
+            DWORD size = 0;
+            ASSERT_NE(0u,
+                      CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, ids, &buf, &size, heap));
+            const CEPROPVAL* v = reinterpret_cast<const CEPROPVAL*>(buf);
+            EXPECT_EQ(owner, v[0].val.ulVal);
+            EXPECT_EQ(i, v[1].val.ulVal);
+            HeapFree(heap, 0, buf);
+        }
+    CeCloseHandle(h);
+}
+
+// What the volume holds of "Crash": CEOID -> value, read in sort order.
+std::map<CEOID, DWORD> ReadCrashState(HANDLE heap) {
+    std::map<CEOID, DWORD> state;
+    HANDLE h = CeOpenDatabaseEx2(nullptr, new CEOID(0), const_cast<LPWSTR>(L"Crash"), nullptr,
+                                 CEDB_AUTOINCREMENT, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, h);
+    if (h == INVALID_HANDLE_VALUE) return state;
+    BY_HANDLE_DB_INFORMATION info = {};
+    info.wVersion = 1;
+    EXPECT_TRUE(CeGetDBInformationByHandle(h, &info));
+    DWORD last = 0;
+    if (info.infDatabase.dwNumRecords) CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 0, nullptr);
+    for (DWORD i = 0; i < info.infDatabase.dwNumRecords; i++) {
+        WORD count = 0;
+        LPBYTE buf = nullptr;
+        DWORD size = 0;
+        CEOID oid = CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
+        EXPECT_NE(0u, oid);
+        if (!oid) break;
+        const CEPROPVAL* v = reinterpret_cast<const CEPROPVAL*>(buf);
+        EXPECT_EQ(2, count);
+        EXPECT_EQ(v[0].val.ulVal, v[1].val.ulVal); // written whole
+        EXPECT_LE(last, v[0].val.ulVal);           // in sort order
+        last = v[0].val.ulVal;
+        state[oid] = v[0].val.ulVal;
+        HeapFree(heap, 0, buf);
+    }
+    CEOID oid = 1;
+    WORD count = 0;
+    LPBYTE buf = nullptr;
+    DWORD size = 0;
+    oid = CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
+    EXPECT_EQ(0u, oid); // the count was right: nothing after the last
+    CeCloseHandle(h);
+    return state;
+}
+
+TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
+    Create(L"Crash", 1, {{{0x13, 0}}});
+    ObjStoreUnmount();
+    std::mt19937 rng(2024);
+    std::map<CEOID, DWORD> model;
+    const int kills = 120;
+    int total = 0, midCall = 0;
+    for (int run = 0; run < kills; run++) {
+        Worker w;
+        ASSERT_TRUE(w.Start(L"crash " + std::to_wstring(rng())));
+        // Let it complete a random number of calls, then kill it at once.
+        int target = int(rng() % 120);
+        std::string out;
+        int done = 0;
+        while (done < target && w.Read(&out)) {
+            done = 0;
+            for (size_t p = out.find("D "); p != std::string::npos; p = out.find("D ", p + 1))
+                done++;
+        }
+        if (rng() % 2) Sleep(rng() % 3);
+        w.Finish(true);
+        while (w.Read(&out)) { // what it reported before it died counts too
+        }
+
+        // Replay the reports: every completed call must be in the volume; the one that was
+        // under way when the process died may be there or not.
+        std::istringstream lines(out);
+        std::string line;
+        char pendingOp = 0;
+        CEOID pendingOid = 0;
+        DWORD pendingValue = 0;
+        while (std::getline(lines, line)) {
+            char what = 0, op = 0;
+            unsigned long oid = 0, value = 0;
+            if (sscanf(line.c_str(), "%c %c %lu %lu", &what, &op, &oid, &value) != 4) continue;
+            if (what == 'B') {
+                pendingOp = op;
+                pendingOid = oid;
+                pendingValue = value;
+                continue;
+            }
+            pendingOp = 0;
+            total++;
+            if (op == 'c' || op == 'w') model[oid] = value;
+            if (op == 'd') model.erase(oid);
+        }
+        std::map<CEOID, DWORD> actual = ReadCrashState(heap);
+        ObjStoreUnmount();
+        std::map<CEOID, DWORD> expected = model;
+        if (pendingOp == 'w' || pendingOp == 'd') {
+            auto it = actual.find(pendingOid);
+            if (pendingOp == 'd' && it == actual.end()) expected.erase(pendingOid);
+            if (pendingOp == 'w' && it != actual.end() && it->second == pendingValue)
+                expected[pendingOid] = pendingValue;
+        } else if (pendingOp == 'c' && actual.size() == expected.size() + 1) {
+            for (auto& [oid, value] : actual)
+                if (!expected.count(oid) && value == pendingValue) expected[oid] = value;
+        }
+        ASSERT_EQ(expected, actual) << "after kill " << run << " (pending " << pendingOp << ")";
+        if (pendingOp) midCall++;
+        model = actual;
+    }
+    EXPECT_GT(total, kills); // the workers did complete calls between the kills
+    EXPECT_GT(midCall, 0);   // and some kills came in the middle of a call
+}
+} // namespace
