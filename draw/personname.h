@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include "device/objstore/objstore.h"
+#include "draw/displayname.h"
 #include "values/names.h"
 
 // Reads the person's names and sex (ReadPersonNames) into `names` and composes `out` from
