@@ -15,7 +15,9 @@ constexpr int kExitFailed = 1;
       L"the database's records in sort order, one JSON object per line")                           \
     X(CmdRegistry, L"registry", L"registry",                                                       \
       L"the values under the application key: key path, name, type, value (tab-separated)")        \
-    X(CmdPolicy, L"policy", L"policy <number>", L"a security policy's value, e.g. policy 4097")
+    X(CmdPolicy, L"policy", L"policy <number>", L"a security policy's value, e.g. policy 4097")    \
+    X(CmdGenerate, L"generate", L"generate --persons N [--seed S] <base name>",                    \
+      L"writes a generated family file of N persons (the same seed, the same file)")
 
 #define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
 KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)

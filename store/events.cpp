@@ -41,11 +41,45 @@ bool TypeNamesOthers(WORD type) {
     return row->category != CATEGORY_ATTRIBUTE && row->countOrMaxLength > 0;
 }
 
-// Deletes an event whose persons are known: out of the three lists, its pages, the record.
-void DeleteEventWithLinks(CEOID event, const EventLinks& links) {
-    if (RemoveEventFromLists(links.principal, links.first, links.second, event) != 0)
-        DeleteAllPagesOf(event); // a list that could not be changed leaves no stray pages
+// Deletes an event whose persons are known: out of their lists (except the list of a person
+// being deleted, which goes as a whole), its pages, the record. A list that cannot be
+// changed stops neither the others nor the deletion of the pages, so nothing stays behind
+// that names the event.
+void DeleteEventWithLinks(CEOID event, const EventLinks& links, CEOID listGoing = kNoPerson) {
+    const CEOID persons[3] = {links.principal, links.first, links.second};
+    for (CEOID person : persons)
+        if (person != listGoing) RemoveEventFromList(person, event);
+    DeleteAllPagesOf(event);
     CeDeleteRecord(EventStore(), event);
+}
+
+// Takes the person out of one event; listGoing: the person whose list is deleted afterwards.
+void Unlink(CEOID person, CEOID event, CEOID listGoing) {
+    EventLinks links;
+    if (!ReadEventLinksOf(event, &links)) return;
+    CEPROPID slot;
+    bool othersNamed;
+    if (person == links.principal) {
+        if (IsChildEventType(links.type) || !TypeNamesOthers(links.type)) {
+            DeleteEventWithLinks(event, links, listGoing);
+            return;
+        }
+        slot = kEventPrincipal;
+        othersNamed = links.first != kNoPerson || links.second != kNoPerson;
+    } else if (person == links.first) {
+        slot = kEventFirst;
+        othersNamed = links.principal != kNoPerson || links.second != kNoPerson;
+    } else if (person == links.second) {
+        slot = kEventSecond;
+        othersNamed = links.principal != kNoPerson || links.first != kNoPerson;
+    } else {
+        return;
+    }
+    // An event that would name nobody is deleted rather than left behind unreachable.
+    if (othersNamed)
+        WriteLongProperty(EventStore(), event, slot, kNoPerson);
+    else
+        DeleteEventWithLinks(event, links, listGoing);
 }
 
 // The links of the first event in the person's list that is the person's own of the type.
@@ -176,31 +210,7 @@ DWORD ChangeEventPerson(CEOID event, CEPROPID slot, CEOID oldPerson, CEOID newPe
 }
 
 void UnlinkPersonFromEvent(CEOID person, CEOID event) {
-    EventLinks links;
-    if (!ReadEventLinksOf(event, &links)) return;
-    CEPROPID slot;
-    bool othersNamed;
-    if (person == links.principal) {
-        if (IsChildEventType(links.type) || !TypeNamesOthers(links.type)) {
-            DeleteEventWithLinks(event, links);
-            return;
-        }
-        slot = kEventPrincipal;
-        othersNamed = links.first != kNoPerson || links.second != kNoPerson;
-    } else if (person == links.first) {
-        slot = kEventFirst;
-        othersNamed = links.principal != kNoPerson || links.second != kNoPerson;
-    } else if (person == links.second) {
-        slot = kEventSecond;
-        othersNamed = links.principal != kNoPerson || links.first != kNoPerson;
-    } else {
-        return;
-    }
-    // An event that would name nobody is deleted rather than left behind unreachable.
-    if (othersNamed)
-        WriteLongProperty(EventStore(), event, slot, kNoPerson);
-    else
-        DeleteEventWithLinks(event, links);
+    Unlink(person, event, kNoPerson);
 }
 
 void UnlinkPersonFromAllEvents(CEOID person) {
