@@ -100,13 +100,11 @@ void WorkerMain(Volume* v) {
         } else if (v->leased && now - v->lastWrite >= kLeaseIdle) {
             ReleaseLease(v);
         }
-        if (!v->leased && !v->dirty) {
+        // The writer never signals on its path: it sets flags and the worker polls them.
+        if (!v->leased && !v->dirty)
             v->wake.wait(lk);
-        } else {
-            lk.unlock();
-            std::this_thread::sleep_for(kPoll);
-            lk.lock();
-        }
+        else
+            v->wake.wait_for(lk, kPoll);
     }
 }
 

@@ -1,0 +1,133 @@
+// Writes the seed volumes of the fuzz corpus (tests/objstore/corpus) into a folder, each as a
+// volume file and as the list of its entry payloads (the fuzz target's 'F' form):
+//   objstore_fuzz_seeds <folder>
+#include "device/objstore/bytes.h"
+#include "device/objstore/errors.h"
+#include "device/objstore/journal.h"
+#include "device/objstore/os.h"
+#include "device/objstore/volume.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+VolValue Num(uint32_t propid, uint64_t bits) {
+    VolValue v;
+    v.propid = propid;
+    v.bits = bits;
+    return v;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+void Save(const std::string& folder, const char* name) {
+    const uint8_t* d = nullptr;
+    size_t n = 0;
+    VolMemGet("/seed/objstore.vol", &d, &n);
+    std::string file(reinterpret_cast<const char*>(d), n);
+    Write(folder + "/" + name, file);
+    std::string payloads = "F";
+    for (size_t at = kFileHeaderSize; at + kEntryHeaderSize <= n;) {
+        uint32_t len = Load32(d + at + 4);
+        Put16(payloads, uint16_t(len));
+        payloads.append(file, at + kEntryHeaderSize, len);
+        at += kEntryHeaderSize + len;
+    }
+    Write(folder + "/" + name + "-entries", payloads);
+}
+
+uint32_t Db(Volume* v, const char16_t* name, std::vector<VolSortSpec> sorts) {
+    VolDbInfo info;
+    info.name = name;
+    info.type = 1000;
+    info.sorts = sorts;
+    uint32_t oid = 0;
+    VolCreateDb(v, info, kInfoName | kInfoType | kInfoSorts, &oid);
+    return oid;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 1;
+    std::string folder = argv[1];
+    Volume* v = nullptr;
+    VolMemReset();
+    VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
+    VolUnmount(v);
+    Save(folder, "empty");
+
+    VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
+    VolSortSpec text;
+    text.count = 2;
+    text.prop[0] = 0x3001F;
+    text.flags[0] = VOL_SORT_CASEINSENSITIVE | VOL_SORT_IGNORENONSPACE;
+    text.prop[1] = 0x10012;
+    text.flags[1] = VOL_SORT_DESCENDING | VOL_SORT_UNKNOWNFIRST;
+    VolSortSpec number;
+    number.count = 1;
+    number.prop[0] = 0x13;
+    uint32_t people = Db(v, u"PeopleP", {text, number});
+    uint32_t events = Db(v, u"PeopleE", {number});
+    int c = -1;
+    VolOpenCursor(v, people, nullptr, false, &c);
+    std::u16string names[] = {u"M\u00fcller", u"adams", u"Zo\u00eb", u""};
+    const uint8_t blob[] = {0, 1, 2, 3};
+    uint32_t first = 0;
+    for (int i = 0; i < 4; i++) {
+        VolValue vals[6] = {Num(0x13, uint64_t(i)),
+                            Num(0x10012, uint64_t(i * 7)),
+                            Num(0x20003, uint64_t(-i)),
+                            Num(0x40005, 0x400921FB54442D18ull),
+                            Num(0x50040, 0x01D0000000000000ull),
+                            Num(0x6000B, 1)};
+        VolValue name;
+        name.propid = 0x3001F;
+        name.data = reinterpret_cast<const uint8_t*>(names[i].data());
+        name.len = uint32_t(names[i].size());
+        VolValue data;
+        data.propid = 0x70041;
+        data.data = blob;
+        data.len = sizeof blob;
+        VolValue all[8] = {vals[0], vals[1], vals[2], vals[3], vals[4], vals[5], name, data};
+        uint32_t oid = 0;
+        VolWrite(v, c, 0, all, i == 3 ? 2 : 8, &oid);
+        if (i == 0) first = oid;
+    }
+    VolCloseCursor(v, c);
+    VolOpenCursor(v, events, nullptr, false, &c);
+    for (uint32_t i = 0; i < 5; i++) {
+        VolValue val = Num(0x13, i * 3);
+        uint32_t oid = 0;
+        VolWrite(v, c, 0, &val, 1, &oid);
+    }
+    VolCloseCursor(v, c);
+    VolUnmount(v);
+    Save(folder, "records");
+
+    VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
+    VolOpenCursor(v, people, nullptr, false, &c);
+    VolValue drop;
+    drop.propid = 0x10012;
+    drop.remove = true;
+    uint32_t oid = 0;
+    VolWrite(v, c, first, &drop, 1, &oid);
+    VolDeleteRecord(v, c, first);
+    VolCloseCursor(v, c);
+    VolDbInfo rename;
+    rename.name = u"OthersP";
+    VolSetDbInfo(v, people, rename, kInfoName);
+    VolDeleteDb(v, events);
+    VolUnmount(v);
+    Save(folder, "changes");
+
+    VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
+    VolCompact(v);
+    VolUnmount(v);
+    Save(folder, "compacted");
+    return 0;
+}
