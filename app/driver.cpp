@@ -23,12 +23,12 @@ enum class Outcome { Done, Again, Failed };
 
 struct DriverState {
     std::vector<DriverStep> steps;
-    size_t next = 0;          // the step to run
-    DWORD stepStart = 0;      // tick count when the step was first tried
-    DWORD timeoutMs = 3000;   // how long a check may wait for its condition
+    size_t next = 0;        // the step to run
+    DWORD stepStart = 0;    // tick count when the step was first tried
+    DWORD timeoutMs = 3000; // how long a check may wait for its condition
     DWORD waitUntil = 0;
     bool finished = false;
-    std::wstring problem;     // what the failing step found
+    std::wstring problem; // what the failing step found
 };
 // The driver runs on the program's one thread, from its timer; the state lives for the run.
 DriverState g_driver;
@@ -48,8 +48,7 @@ void WriteError(const std::wstring& text) {
 }
 
 [[noreturn]] void Fail(const DriverStep& step, const std::wstring& why) {
-    WriteError(L"script line " + std::to_wstring(step.line) + L": " + step.source + L"\n  " +
-               why);
+    WriteError(L"script line " + std::to_wstring(step.line) + L": " + step.source + L"\n  " + why);
     ExitProcess(3);
 }
 
@@ -148,7 +147,9 @@ void PostMouse(HWND wnd, UINT down, UINT up, POINT pt) {
     if (up) PostMessageW(wnd, up, 0, lp);
 }
 
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // The front screen, or a failure text when something else is in front.
 HWND FrontScreen(std::wstring* why) {
@@ -225,8 +226,8 @@ bool ListRowPoint(HWND list, int row, int col, POINT* pt, std::wstring* why) {
 
 // The item at `index` among the visible items of a tree.
 HTREEITEM VisibleTreeItem(HWND tree, int index) {
-    auto item = reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
+    auto item =
+        reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0));
     for (int i = 0; item && i < index; ++i)
         item = reinterpret_cast<HTREEITEM>(
             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
@@ -358,7 +359,8 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"screenshot") {
         if (w.size() != 2) Fail(s, L"usage: screenshot <file.png>");
-        if (!ShellSaveScreenshot(HostPath(w[1]).c_str())) Fail(s, L"the screenshot could not be written");
+        if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
+            Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
     }
     if (verb == L"answer") {
@@ -367,7 +369,10 @@ Outcome RunStep(const DriverStep& s) {
             why = L"no message box is open";
             return Outcome::Again;
         }
-        int button = word(1) == L"yes" ? IDYES : word(1) == L"no" ? IDNO : word(1) == L"ok" ? IDOK : 0;
+        int button = word(1) == L"yes"  ? IDYES
+                     : word(1) == L"no" ? IDNO
+                     : word(1) == L"ok" ? IDOK
+                                        : 0;
         if (!button) Fail(s, L"usage: answer yes|no|ok");
         HWND b = GetDlgItem(f.messageBox, button);
         if (!b) {
@@ -393,7 +398,8 @@ Outcome RunStep(const DriverStep& s) {
             return Outcome::Again;
         }
         std::wstring caption = LoadResString(number(2)), text = LoadResString(number(3));
-        std::wstring shownCaption = WindowText(f.messageBox), shownText = MessageBoxText(f.messageBox);
+        std::wstring shownCaption = WindowText(f.messageBox),
+                     shownText = MessageBoxText(f.messageBox);
         if (shownCaption == caption && MatchWithInserts(text, shownText)) return Outcome::Done;
         why = L"the message box says \"" + shownCaption + L"\": \"" + shownText +
               L"\"; expected \"" + caption + L"\": \"" + text + L"\"";
@@ -503,9 +509,8 @@ Outcome RunStep(const DriverStep& s) {
                      : what == L"enabled" ? IsWindowEnabled(ctl) != FALSE
                      : what == L"greyed"  ? !IsWindowEnabled(ctl)
                      : what == L"focus"   ? GetFocus() == ctl
-                     : what == L"checked"
-                         ? SendMessageW(ctl, BM_GETCHECK, 0, 0) == BST_CHECKED
-                         : SendMessageW(ctl, BM_GETCHECK, 0, 0) != BST_CHECKED;
+                     : what == L"checked" ? SendMessageW(ctl, BM_GETCHECK, 0, 0) == BST_CHECKED
+                                          : SendMessageW(ctl, BM_GETCHECK, 0, 0) != BST_CHECKED;
         if (holds) return Outcome::Done;
         why = L"control " + word(2) + L" is not " + what;
         return Outcome::Again;
@@ -525,7 +530,8 @@ Outcome RunStep(const DriverStep& s) {
     if (what == L"row") {
         // expect row <list> <r> col <c> "<text>" [colour <name>]
         if (w.size() < 7 || word(4) != L"col" || !s.quoted[6])
-            Fail(s, L"usage: expect row <list id> <r> col <c> \"<text>\" [colour blue|red|black|green]");
+            Fail(s, L"usage: expect row <list id> <r> col <c> \"<text>\" [colour "
+                    L"blue|red|black|green]");
         HWND list = GetDlgItem(screen, number(2));
         if (!list) {
             why = L"no control " + word(2);
@@ -628,9 +634,11 @@ bool DriverStart() {
     std::string bytes;
     char buf[4096];
     DWORD got;
-    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+    while (ReadFile(h, buf, sizeof buf, &got, nullptr) && got)
+        bytes.append(buf, got);
     CloseHandle(h);
-    int wn = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int wn =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(wn, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), wn);
     std::wstring error;

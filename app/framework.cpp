@@ -87,7 +87,9 @@ void ShowOutOfMemory(HWND owner) {
     ShowMessage(owner, IDS_MSG_OUT_OF_MEMORY_CAPTION, IDS_MSG_OUT_OF_MEMORY, kMsgError);
 }
 
-void SipForActivation(WPARAM wParam) { SipShowIM(LOWORD(wParam) ? SIPF_ON : SIPF_OFF); }
+void SipForActivation(WPARAM wParam) {
+    SipShowIM(LOWORD(wParam) ? SIPF_ON : SIPF_OFF);
+}
 
 void ShowControl(HWND dlg, int id, bool show) {
     ShowWindow(GetDlgItem(dlg, id), show ? SW_SHOW : SW_HIDE);

@@ -88,7 +88,8 @@ int Initialise(const wchar_t* libraryPath) {
     g_dateSeparator = g_scratch[0];
 
     g_personIndexMap = nullptr;
-    for (auto& h : g_stores) h = nullptr;
+    for (auto& h : g_stores)
+        h = nullptr;
     HDC screen = GetDC(nullptr);
     g_screenWidth = GetDeviceCaps(screen, HORZRES);
     g_screenHeight = GetDeviceCaps(screen, VERTRES);
@@ -112,7 +113,9 @@ void ShutDown() {
 }
 } // namespace
 
-void SetChooserProc(DLGPROC proc) { g_chooserProc = proc; }
+void SetChooserProc(DLGPROC proc) {
+    g_chooserProc = proc;
+}
 
 int RunInteractive(HINSTANCE instance) {
     g_hInstance = instance;

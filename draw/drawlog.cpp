@@ -17,8 +17,12 @@ int g_row = -1, g_column = -1;
 std::map<std::tuple<HWND, int, int>, DrawnText> g_cells;
 } // namespace
 
-void EnableDrawLog(bool on) { g_enabled = on; }
-bool IsDrawLogEnabled() { return g_enabled; }
+void EnableDrawLog(bool on) {
+    g_enabled = on;
+}
+bool IsDrawLogEnabled() {
+    return g_enabled;
+}
 
 void SetDrawnCell(HWND list, int row, int column) {
     g_list = list;

@@ -35,7 +35,9 @@ ProgressBar g_progress;
 
 const UINT kAutoOpen = WM_APP + 1;
 
-HWND List(HWND dlg) { return GetDlgItem(dlg, IDC_FAMILY_FILE_LIST); }
+HWND List(HWND dlg) {
+    return GetDlgItem(dlg, IDC_FAMILY_FILE_LIST);
+}
 
 void RowName(HWND list, int row, wchar_t* out, int capacity) {
     out[0] = L'\0';
@@ -73,12 +75,10 @@ void SetUpList(HWND dlg) {
         col.iSubItem = c;
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
     }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                 LVS_EX_FULLROWSELECT);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     RECT r;
     GetWindowRect(list, &r);
-    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    100);
+    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
 }
 
 // Size in kilobytes below 1,024 K, else in megabytes.
@@ -96,7 +96,7 @@ void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect)
     RowName(list, row, name, kMaxBaseName + 1);
     RECT r = *rect;
     SetTextColor(item->hDC, GetSysColor((item->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHTTEXT
-                                                                           : COLOR_WINDOWTEXT));
+                                                                         : COLOR_WINDOWTEXT));
     switch (column) {
     case 0:
         EllipsisShorten(item->hDC, name, r.right - r.left);
@@ -110,9 +110,7 @@ void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect)
         CEOIDINFOEX info{};
         info.wVersion = 1;
         CEOID store = static_cast<CEOID>(item->itemData);
-        DWORD count = CeOidGetInfoEx2(nullptr, store, &info)
-                          ? info.infDatabase.dwNumRecords
-                          : 0;
+        DWORD count = CeOidGetInfoEx2(nullptr, store, &info) ? info.infDatabase.dwNumRecords : 0;
         swprintf(text, 40, L"%lu", static_cast<unsigned long>(count));
         DrawCellText(item->hDC, text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
         break;
@@ -281,8 +279,8 @@ INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
     case WM_CONTEXTMENU: ShowContextMenu(dlg, lParam); return TRUE;
     case WM_EXITMENULOOP: ClearSelection(dlg); return TRUE;
     case WM_DRAWITEM:
-        DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3,
-                      reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), PaintRow);
+        DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
+                      PaintRow);
         return TRUE;
     case WM_ERASEBKGND: {
         HDC dc = reinterpret_cast<HDC>(wParam);

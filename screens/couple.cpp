@@ -16,8 +16,10 @@ CEOID FindPartner(CEOID person, PartnerSide side) {
             if (IsCoupleEvent(e.type)) {
                 found = side == PARTNER_WIFE ? e.first : e.principal;
             } else if (e.type == EVENT_BIRTH || e.type == EVENT_ADOPTION) {
-                if (side == PARTNER_WIFE && e.first == person) found = e.second;
-                else if (side == PARTNER_HUSBAND && e.second == person) found = e.first;
+                if (side == PARTNER_WIFE && e.first == person)
+                    found = e.second;
+                else if (side == PARTNER_HUSBAND && e.second == person)
+                    found = e.first;
             }
         }
     }

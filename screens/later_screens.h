@@ -30,5 +30,4 @@ constexpr INT_PTR kChartAncestors = 109;
 constexpr INT_PTR kChartDescendants = 110;
 
 // OpenScreen through a pointer: `absent` when the screen is not there.
-INT_PTR OpenLaterScreen(int dialogId, DLGPROC proc, HWND owner, LPARAM param,
-                        INT_PTR absent = 0);
+INT_PTR OpenLaterScreen(int dialogId, DLGPROC proc, HWND owner, LPARAM param, INT_PTR absent = 0);

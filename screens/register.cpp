@@ -6,7 +6,9 @@
 #include "store/uihooks.h"
 
 namespace {
-void OutOfMemory(HWND owner) { ShowOutOfMemory(owner); }
+void OutOfMemory(HWND owner) {
+    ShowOutOfMemory(owner);
+}
 } // namespace
 
 void RegisterScreens() {

@@ -19,15 +19,24 @@ std::string Ids(std::string script) {
         const char* name;
         int value;
     } ids[] = {
-        {"LIST", IDC_FAMILY_FILE_LIST},   {"CHOOSER", IDD_FAMILY_FILE_CHOOSER},
-        {"INDEX", IDD_PERSON_INDEX},      {"NAMING", IDD_FAMILY_FILE_NAME},
-        {"NAME", IDC_FAMILY_FILE_NAME},   {"NEW", IDM_FAMILY_FILE_NEW},
-        {"RENAME", IDM_FAMILY_FILE_RENAME}, {"DELETE", IDM_FAMILY_FILE_DELETE},
-        {"EXIT", IDM_EXIT},               {"CANCEL", IDM_CANCEL},
-        {"CONFIRM", IDS_MSG_CONFIRM_CAPTION}, {"DELETE_Q", IDS_MSG_DELETE_FAMILY_FILE},
-        {"EMPTY_C", IDS_MSG_NAME_EMPTY_CAPTION}, {"EMPTY_T", IDS_MSG_NAME_EMPTY},
-        {"SAME_C", IDS_MSG_NAME_SAME_CAPTION}, {"SAME_T", IDS_MSG_NAME_SAME},
-        {"USED_C", IDS_MSG_NAME_IN_USE_CAPTION}, {"USED_T", IDS_MSG_NAME_IN_USE},
+        {"LIST", IDC_FAMILY_FILE_LIST},
+        {"CHOOSER", IDD_FAMILY_FILE_CHOOSER},
+        {"INDEX", IDD_PERSON_INDEX},
+        {"NAMING", IDD_FAMILY_FILE_NAME},
+        {"NAME", IDC_FAMILY_FILE_NAME},
+        {"NEW", IDM_FAMILY_FILE_NEW},
+        {"RENAME", IDM_FAMILY_FILE_RENAME},
+        {"DELETE", IDM_FAMILY_FILE_DELETE},
+        {"EXIT", IDM_EXIT},
+        {"CANCEL", IDM_CANCEL},
+        {"CONFIRM", IDS_MSG_CONFIRM_CAPTION},
+        {"DELETE_Q", IDS_MSG_DELETE_FAMILY_FILE},
+        {"EMPTY_C", IDS_MSG_NAME_EMPTY_CAPTION},
+        {"EMPTY_T", IDS_MSG_NAME_EMPTY},
+        {"SAME_C", IDS_MSG_NAME_SAME_CAPTION},
+        {"SAME_T", IDS_MSG_NAME_SAME},
+        {"USED_C", IDS_MSG_NAME_IN_USE_CAPTION},
+        {"USED_T", IDS_MSG_NAME_IN_USE},
     };
     // Longer names first, so that $DELETE_Q is not read as $DELETE.
     std::sort(std::begin(ids), std::end(ids),
@@ -53,7 +62,9 @@ std::wstring LastDbName() {
     return name;
 }
 
-void Expect(const ProgramRun& run) { EXPECT_EQ(run.exitCode, 0u) << run.errors; }
+void Expect(const ProgramRun& run) {
+    EXPECT_EQ(run.exitCode, 0u) << run.errors;
+}
 } // namespace
 
 TEST(Chooser, FirstStartCreatesKinfolioAndOpensIt) {
@@ -93,18 +104,18 @@ TEST(Chooser, NamingDialogRefusesEmptySameAndUsedNames) {
     std::wstring dev = FreshDevice("naming");
     ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,Smith"), 0u);
     ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,Jones"), 0u);
-    Expect(RunScript(dev, Ids(
-        "expect dialog $CHOOSER\n"
-        "command $NEW\nexpect dialog $NAMING\n"
-        "ok\nexpect message $EMPTY_C $EMPTY_T\nanswer ok\nexpect dialog $NAMING\n"
-        "type $NAME \"Smith\"\nok\nexpect message $USED_C $USED_T\nanswer ok\n"
-        "clear $NAME\ntype $NAME \"abcdefghijklmnopqrstuvwxyz0123456789\"\n"
-        "expect text $NAME \"abcdefghijklmnopqrstuvwxyz0123\"\n"
-        "ok\nexpect dialog $CHOOSER\nexpect rows $LIST 3\n"
-        // Renaming to the same name is refused with its own message.
-        "hold $LIST row 0\nmenu $RENAME\nexpect dialog $NAMING\n"
-        "ok\nexpect message $SAME_C $SAME_T\nanswer ok\ncommand $CANCEL\n"
-        "expect dialog $CHOOSER\n")));
+    Expect(RunScript(dev,
+                     Ids("expect dialog $CHOOSER\n"
+                         "command $NEW\nexpect dialog $NAMING\n"
+                         "ok\nexpect message $EMPTY_C $EMPTY_T\nanswer ok\nexpect dialog $NAMING\n"
+                         "type $NAME \"Smith\"\nok\nexpect message $USED_C $USED_T\nanswer ok\n"
+                         "clear $NAME\ntype $NAME \"abcdefghijklmnopqrstuvwxyz0123456789\"\n"
+                         "expect text $NAME \"abcdefghijklmnopqrstuvwxyz0123\"\n"
+                         "ok\nexpect dialog $CHOOSER\nexpect rows $LIST 3\n"
+                         // Renaming to the same name is refused with its own message.
+                         "hold $LIST row 0\nmenu $RENAME\nexpect dialog $NAMING\n"
+                         "ok\nexpect message $SAME_C $SAME_T\nanswer ok\ncommand $CANCEL\n"
+                         "expect dialog $CHOOSER\n")));
     EXPECT_NE(FindStore(L"abcdefghijklmnopqrstuvwxyz0123P", 1000), 0u);
 }
 
@@ -112,14 +123,15 @@ TEST(Chooser, RenameAndDeleteThroughTheContextMenu) {
     std::wstring dev = FreshDevice("rename-delete");
     ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,Smith"), 0u);
     ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,Jones"), 0u);
-    Expect(RunScript(dev, Ids(
-        "expect dialog $CHOOSER\nexpect row $LIST 0 col 0 \"Jones\"\n"
-        "hold $LIST row 0\nmenu $RENAME\nexpect dialog $NAMING\nexpect text $NAME \"Jones\"\n"
-        "clear $NAME\ntype $NAME \"Brown\"\nok\nexpect dialog $CHOOSER\n"
-        "hold $LIST row 1\nmenu $DELETE\nexpect message $CONFIRM $DELETE_Q\nanswer no\n"
-        "expect rows $LIST 2\n"
-        "hold $LIST row 1\nmenu $DELETE\nexpect message $CONFIRM $DELETE_Q\nanswer yes\n"
-        "expect rows $LIST 1\n")));
+    Expect(RunScript(
+        dev,
+        Ids("expect dialog $CHOOSER\nexpect row $LIST 0 col 0 \"Jones\"\n"
+            "hold $LIST row 0\nmenu $RENAME\nexpect dialog $NAMING\nexpect text $NAME \"Jones\"\n"
+            "clear $NAME\ntype $NAME \"Brown\"\nok\nexpect dialog $CHOOSER\n"
+            "hold $LIST row 1\nmenu $DELETE\nexpect message $CONFIRM $DELETE_Q\nanswer no\n"
+            "expect rows $LIST 2\n"
+            "hold $LIST row 1\nmenu $DELETE\nexpect message $CONFIRM $DELETE_Q\nanswer yes\n"
+            "expect rows $LIST 1\n")));
     EXPECT_EQ(FindStore(L"JonesP", 1000), 0u);
     EXPECT_EQ(FindStore(L"SmithP", 1000), 0u);
     EXPECT_NE(FindStore(L"BrownP", 1000), 0u);

@@ -44,8 +44,8 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     std::wstring exe = BinFolder() + L"\\kinfolio.exe";
     std::wstring errPath = device + L"-stderr.txt";
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             0, nullptr);
+    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0,
+                             nullptr);
     SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
     SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", scriptPath.empty() ? nullptr : scriptPath.c_str());
     std::wstring line = L"\"" + exe + L"\"";
@@ -53,13 +53,16 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
+    // The program's own 240 x 320 desktop; a child would otherwise share the test's.
+    wchar_t desktop[] = L"Kinfolio";
+    si.lpDesktop = desktop;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = err;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     DWORD code = 0xDEAD;
-    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &si, &pi)) {
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                       &pi)) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
             TerminateProcess(pi.hProcess, 0xDEAD);
             WaitForSingleObject(pi.hProcess, 5000);
@@ -76,7 +79,8 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
         if (f) {
             char buf[4096];
             size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0) errors->append(buf, n);
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+                errors->append(buf, n);
             fclose(f);
         }
     }
@@ -114,4 +118,6 @@ DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine) {
     return RunProgram(device, L"", commandLine, 60000, nullptr);
 }
 
-void ReleaseDevice() { ObjStoreUnmount(); }
+void ReleaseDevice() {
+    ObjStoreUnmount();
+}
