@@ -1,0 +1,99 @@
+// peghelp.exe: shows one topic of an HTML help file on the device screen.
+// Command line: "file:<path>#<topic>". The path names a file to read, nothing else.
+#include "device/shell/dlgtemplate.h"
+#include "device/shell/helpviewer/helptext.h"
+#include "device/shell/shell.h"
+#include "device/system/device.h"
+#include <string>
+
+namespace {
+
+const WORD kTextId = 100;
+const DWORD kMaxFileSize = 8 << 20;
+
+struct Shown {
+    std::wstring title;
+    std::wstring text;
+};
+
+bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(f, &size) && size.QuadPart <= kMaxFileSize;
+    if (ok) {
+        bytes->resize((size_t)size.QuadPart);
+        DWORD got = 0;
+        ok = bytes->empty() ||
+             (ReadFile(f, bytes->data(), (DWORD)bytes->size(), &got, nullptr) &&
+              got == bytes->size());
+    }
+    CloseHandle(f);
+    return ok;
+}
+
+// The help file: the device path mapped to the host, or, for a bare file name, the file
+// of that name next to the viewer (where the device keeps its help files).
+bool ReadHelpFile(const std::wstring& path, std::string* bytes) {
+    if (ReadWholeFile(MapDevicePath(path.c_str()), bytes)) return true;
+    if (path.find_first_of(L"\\/:") != std::wstring::npos) return false;
+    return ReadWholeFile(MapDevicePath((L"\\Windows\\" + path).c_str()), bytes);
+}
+
+Shown Load(const wchar_t* commandLine) {
+    std::wstring path, topic;
+    if (!HelpParseCommandLine(commandLine, &path, &topic))
+        return Shown{L"Help", L"No help file was named."};
+    std::string bytes;
+    if (!ReadHelpFile(path, &bytes))
+        return Shown{L"Help", L"The help file \"" + path + L"\" cannot be opened."};
+    HelpSection section = HelpExtract(HelpDecode(bytes), topic);
+    return Shown{section.title.empty() ? L"Help" : section.title, section.text};
+}
+
+INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const auto* shown = (const Shown*)lParam;
+        SetWindowTextW(dlg, shown->title.c_str());
+        SHINITDLGINFO sh = {SHIDIM_FLAGS, dlg,
+                            SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
+        SHInitDialog(&sh);
+        RECT rc;
+        GetClientRect(dlg, &rc);
+        HWND text = GetDlgItem(dlg, kTextId);
+        MoveWindow(text, 0, 0, rc.right, rc.bottom, FALSE);
+        SendMessageW(text, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
+        SetWindowTextW(text, shown->text.c_str());
+        SetFocus(text);
+        SendMessageW(text, EM_SETSEL, 0, 0);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL: EndDialog(dlg, 0); return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    // The whole command line: the program passes only "file:...", without a program name.
+    Shown shown = Load(GetCommandLineW());
+    DlgItemSpec text = {L"EDIT", L"", kTextId,
+                        WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 160, 160};
+    // Topmost, like the shell's bars: the viewer stands in front of the program that
+    // started it, input panel included.
+    std::vector<WORD> tpl =
+        BuildDialogTemplate(WS_POPUP, WS_EX_TOPMOST, L"Help", 160, 200, &text, 1);
+    DialogBoxIndirectParamW(inst, (LPCDLGTEMPLATEW)tpl.data(), nullptr, ViewerProc,
+                            (LPARAM)&shown);
+    return 0;
+}

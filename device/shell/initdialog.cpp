@@ -1,0 +1,95 @@
+// SHInitDialog: a dialog becomes a full-screen screen under the navigation bar.
+#include "device/shell/shellint.h"
+#include <windowsx.h>
+
+static const UINT_PTR kScreenHook = 0x4B53; // subclass id
+
+// The screen whose right press was recognised as a hold: its WM_RBUTTONUP is dropped, so
+// that the default handling sends no second WM_CONTEXTMENU.
+static HWND g_rightHeldScreen;
+
+static bool IsClass(HWND hwnd, const wchar_t* name) {
+    wchar_t cls[64];
+    return GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && _wcsicmp(cls, name) == 0;
+}
+
+// Handheld dialogs are white: the default grey brush of dialogs and their statics and
+// buttons is replaced; a brush of the dialog procedure's own choice is kept.
+static LRESULT WhiteBackground(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+    if (r != 0 && (HBRUSH)r != GetSysColorBrush(COLOR_3DFACE)) return r;
+    SetBkColor((HDC)wParam, RGB(255, 255, 255));
+    return (LRESULT)GetStockObject(WHITE_BRUSH);
+}
+
+// A right press is a tap-and-hold: the dialog procedure sees it as a left press, on which
+// SHRecognizeGesture answers at once.
+static LRESULT RightPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    g_shellRightPress = true;
+    DefSubclassProc(hwnd, WM_LBUTTONDOWN, (wParam & ~MK_RBUTTON) | MK_LBUTTON, lParam);
+    bool recognised = !g_shellRightPress;
+    g_shellRightPress = false;
+    g_rightHeldScreen = recognised ? hwnd : nullptr;
+    return 0;
+}
+
+static LRESULT CALLBACK ScreenHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) {
+    switch (msg) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) NavBarScreenActivated(hwnd);
+        break;
+    case WM_SETTEXT: {
+        LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+        NavBarRefresh();
+        return r;
+    }
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: return WhiteBackground(hwnd, msg, wParam, lParam);
+    case WM_RBUTTONDOWN: return RightPress(hwnd, wParam, lParam);
+    case WM_RBUTTONUP:
+        if (g_rightHeldScreen == hwnd) {
+            g_rightHeldScreen = nullptr;
+            return 0;
+        }
+        break;
+    case WM_DESTROY: NavBarRemoveScreen(hwnd); break;
+    case WM_NCDESTROY:
+        if (g_rightHeldScreen == hwnd) g_rightHeldScreen = nullptr;
+        RemoveWindowSubclass(hwnd, ScreenHook, kScreenHook);
+        break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+static BOOL CALLBACK SetUpChild(HWND child, LPARAM) {
+    if (IsClass(child, WC_LISTVIEWW) || IsClass(child, WC_TREEVIEWW))
+        ShellHookGestures(child);
+    else if (IsClass(child, TOOLBARCLASSNAMEW))
+        MenuBarPlace(child);
+    return TRUE;
+}
+
+BOOL SHInitDialog(PSHINITDLGINFO info) {
+    if (!info || !(info->dwMask & SHIDIM_FLAGS) || !IsWindow(info->hDlg)) return FALSE;
+    HWND dlg = info->hDlg;
+    DWORD flags = info->dwFlags;
+    if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+        LONG_PTR style = GetWindowLongPtrW(dlg, GWL_STYLE);
+        LONG_PTR exStyle = GetWindowLongPtrW(dlg, GWL_EXSTYLE);
+        style &= ~(LONG_PTR)(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU);
+        exStyle &= ~(LONG_PTR)(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
+                               WS_EX_STATICEDGE);
+        SetWindowLongPtrW(dlg, GWL_STYLE, style);
+        SetWindowLongPtrW(dlg, GWL_EXSTYLE, exStyle);
+        SetWindowPos(dlg, nullptr, 0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
+                     ShellScreenHeight() - SHELL_NAVBAR_HEIGHT,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    SetWindowSubclass(dlg, ScreenHook, kScreenHook, 0);
+    EnumChildWindows(dlg, SetUpChild, 0);
+    NavBarAddScreen(dlg, (flags & SHIDIF_DONEBUTTON) != 0);
+    if (flags & SHIDIF_SIPDOWN) SipShowIM(SIPF_OFF);
+    return TRUE;
+}

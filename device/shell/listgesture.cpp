@@ -1,0 +1,65 @@
+// Tap-and-hold on the list views and tree views of a screen: NM_RECOGNIZEGESTURE and
+// WM_CONTEXTMENU to the parent, while a quick tap stays an ordinary click.
+#include "device/shell/shellint.h"
+#include <windowsx.h>
+
+static const UINT_PTR kGestureHook = 0x4B46; // subclass id
+
+static DWORD_PTR ItemAt(HWND control, POINT pt) {
+    wchar_t cls[32];
+    GetClassNameW(control, cls, ARRAYSIZE(cls));
+    if (_wcsicmp(cls, WC_TREEVIEWW) == 0) {
+        TVHITTESTINFO hit = {};
+        hit.pt = pt;
+        HTREEITEM item = (HTREEITEM)SendMessageW(control, TVM_HITTEST, 0, (LPARAM)&hit);
+        return (hit.flags & TVHT_ONITEM) ? (DWORD_PTR)item : 0;
+    }
+    LVHITTESTINFO hit = {};
+    hit.pt = pt;
+    return (DWORD_PTR)(INT_PTR)SendMessageW(control, LVM_HITTEST, 0, (LPARAM)&hit);
+}
+
+static void ReportHold(HWND control, POINT pt) {
+    HWND parent = GetParent(control);
+    if (!parent) return;
+    NMRGINFO nm = {};
+    nm.hdr.hwndFrom = control;
+    nm.hdr.idFrom = GetDlgCtrlID(control);
+    nm.hdr.code = (UINT)NM_RECOGNIZEGESTURE;
+    nm.ptAction = pt;
+    nm.dwItemSpec = ItemAt(control, pt);
+    SendMessageW(parent, WM_NOTIFY, nm.hdr.idFrom, (LPARAM)&nm);
+    POINT screen = pt;
+    ClientToScreen(control, &screen);
+    if (IsWindow(control))
+        SendMessageW(parent, WM_CONTEXTMENU, (WPARAM)control, MAKELPARAM(screen.x, screen.y));
+}
+
+static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: {
+        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT screen = pt;
+        ClientToScreen(hwnd, &screen);
+        if (ShellWaitForHold(hwnd, screen, SHELL_HOLD_DELAY_MS)) {
+            ReportHold(hwnd, pt);
+            return 0;
+        }
+        break; // a tap: the control sees the press, and the queued release, as usual
+    }
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ReportHold(hwnd, pt);
+        return 0;
+    }
+    case WM_RBUTTONUP: return 0; // the press has already opened the context menu
+    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, GestureHook, kGestureHook); break;
+    }
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+void ShellHookGestures(HWND control) {
+    SetWindowSubclass(control, GestureHook, kGestureHook, 0);
+}

@@ -1,0 +1,180 @@
+// The navigation bar across the top of the screen: the innermost screen's title and its
+// OK button.
+#include "device/shell/shellint.h"
+#include <windowsx.h>
+#include <vector>
+
+namespace {
+
+struct Screen {
+    HWND dlg;
+    bool done;
+};
+
+// The screens set up with SHInitDialog, innermost last. The shell serves one thread's
+// nested modal dialogs, so a plain process-wide list is the whole state.
+std::vector<Screen> g_screens;
+HWND g_bar;
+bool g_pressed;  // the OK button is held down
+bool g_tracking; // the pen went down on the OK button
+
+const wchar_t kNavBarClass[] = L"KfShellNavBar";
+
+const Screen* Top() {
+    while (!g_screens.empty() && !IsWindow(g_screens.back().dlg)) g_screens.pop_back();
+    return g_screens.empty() ? nullptr : &g_screens.back();
+}
+
+RECT OkRect() {
+    int w = ShellScreenWidth();
+    return RECT{w - 34, 4, w - 4, SHELL_NAVBAR_HEIGHT - 4};
+}
+
+bool OkShown() {
+    const Screen* top = Top();
+    return top && top->done;
+}
+
+void Paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HBRUSH back = CreateSolidBrush(SHELL_NAVBAR_COLOR);
+    FillRect(dc, &rc, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, SHELL_NAVBAR_TEXT);
+    HGDIOBJ oldFont = SelectObject(dc, ShellBoldFont());
+    RECT ok = OkRect();
+    RECT text = rc;
+    text.left = 6;
+    text.right = OkShown() ? ok.left - 4 : rc.right - 4;
+    wchar_t title[128];
+    GetWindowTextW(hwnd, title, ARRAYSIZE(title));
+    DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (OkShown()) {
+        HPEN pen = CreatePen(PS_SOLID, 1, SHELL_NAVBAR_TEXT);
+        HBRUSH fill = CreateSolidBrush(g_pressed ? SHELL_NAVBAR_TEXT : SHELL_NAVBAR_COLOR);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        Ellipse(dc, ok.left, ok.top, ok.right, ok.bottom);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(fill);
+        DeleteObject(pen);
+        SetTextColor(dc, g_pressed ? SHELL_NAVBAR_COLOR : SHELL_NAVBAR_TEXT);
+        DrawTextW(dc, L"ok", -1, &ok, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
+void SetPressed(bool pressed) {
+    if (pressed == g_pressed) return;
+    g_pressed = pressed;
+    RECT ok = OkRect();
+    InvalidateRect(g_bar, &ok, FALSE);
+}
+
+void PressOk() {
+    const Screen* top = Top();
+    // A screen under a message box or another modal window is disabled: leave it alone.
+    if (!top || !top->done || !IsWindowEnabled(top->dlg)) return;
+    SendMessageW(top->dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT ok = OkRect();
+    switch (msg) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(hwnd); return 0;
+    case WM_LBUTTONDOWN:
+        if (OkShown() && PtInRect(&ok, pt)) {
+            g_tracking = true;
+            SetCapture(hwnd);
+            SetPressed(true);
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        if (g_tracking) SetPressed(PtInRect(&ok, pt) != FALSE);
+        return 0;
+    case WM_LBUTTONUP:
+        if (g_tracking) {
+            bool inside = PtInRect(&ok, pt) != FALSE;
+            ReleaseCapture();
+            if (inside) PressOk();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        g_tracking = false;
+        SetPressed(false);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void CreateBar() {
+    if (g_bar || !ShellRegisterClass(kNavBarClass, NavBarProc)) return;
+    g_bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavBarClass,
+                            L"", WS_POPUP, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+void NavBarRefresh() {
+    if (!g_bar) return;
+    const Screen* top = Top();
+    if (!top) {
+        ShowWindow(g_bar, SW_HIDE);
+        return;
+    }
+    wchar_t title[128];
+    GetWindowTextW(top->dlg, title, ARRAYSIZE(title));
+    SetWindowTextW(g_bar, title);
+    SetWindowPos(g_bar, HWND_TOPMOST, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(g_bar, nullptr, FALSE);
+}
+
+void NavBarAddScreen(HWND dlg, bool doneButton) {
+    CreateBar();
+    std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
+    g_screens.push_back(Screen{dlg, doneButton});
+    NavBarRefresh();
+}
+
+void NavBarScreenActivated(HWND dlg) {
+    for (size_t i = 0; i < g_screens.size(); ++i) {
+        if (g_screens[i].dlg != dlg) continue;
+        Screen s = g_screens[i];
+        g_screens.erase(g_screens.begin() + i);
+        g_screens.push_back(s);
+        NavBarRefresh();
+        return;
+    }
+}
+
+void NavBarRemoveScreen(HWND dlg) {
+    std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
+    NavBarRefresh();
+}
+
+HWND ShellNavBarWindow() {
+    return g_bar;
+}
+
+bool ShellNavBarOkRect(RECT* rc) {
+    if (!g_bar || !OkShown() || !IsWindowVisible(g_bar)) return false;
+    *rc = OkRect();
+    MapWindowPoints(g_bar, nullptr, (POINT*)rc, 2);
+    return true;
+}
+
+HWND ShellActiveScreen() {
+    const Screen* top = Top();
+    return top ? top->dlg : nullptr;
+}

@@ -1,0 +1,40 @@
+// What the shell's own files share: its fonts and colours, the navigation bar's bookkeeping
+// and the pieces of tap-and-hold that the dialog and control hooks reuse.
+#pragma once
+#include "device/shell/shell.h"
+
+// Colours of the shell's own windows.
+#define SHELL_NAVBAR_COLOR RGB(16, 44, 112)
+#define SHELL_NAVBAR_TEXT RGB(255, 255, 255)
+#define SHELL_BAR_COLOR RGB(214, 214, 214)
+#define SHELL_KEY_COLOR RGB(250, 250, 250)
+#define SHELL_KEY_DOWN_COLOR RGB(16, 44, 112)
+#define SHELL_EDGE_COLOR RGB(128, 128, 128)
+
+// Tahoma 8 and its bold face, created once for the process and never deleted.
+HFONT ShellFont();
+HFONT ShellBoldFont();
+// Registers a window class of the shell (once); false when it cannot.
+bool ShellRegisterClass(const wchar_t* name, WNDPROC proc);
+
+// The navigation bar's list of screens, innermost last.
+void NavBarAddScreen(HWND dlg, bool doneButton);
+void NavBarScreenActivated(HWND dlg);
+void NavBarRemoveScreen(HWND dlg);
+void NavBarRefresh();
+
+// Waits while the left button stays down near screenPt (screen coordinates), with the mouse
+// captured by hwnd. True once delayMs have passed; false when the button is released or
+// the pen moves away first. The releasing WM_LBUTTONUP stays in the queue.
+bool ShellWaitForHold(HWND hwnd, POINT screenPt, DWORD delayMs);
+
+// Makes a list view or tree view report tap-and-hold to its parent.
+void ShellHookGestures(HWND control);
+
+// Set while a screen's right press is being handed to its dialog procedure as a left press:
+// SHRecognizeGesture then recognises a hold at once and clears it.
+extern bool g_shellRightPress;
+
+// Puts a menu bar made by SHCreateMenuBar along the bottom of the screen (other windows
+// are left alone).
+void MenuBarPlace(HWND toolbar);
