@@ -16,12 +16,12 @@ extern WORD g_currentSex;            // sex code of the current person
 extern CEOID g_currentCouple[2];     // husband and wife (-1 or -2 when missing)
 extern DWORD g_currentEventPosition; // event-store position of the current event
 extern CEOID g_currentEvent;
-extern int g_viewTab;                // individual-view tab: 0 events, 1 attributes, 2 siblings
-extern int g_coupleMode;             // the type chooser was opened for the couple
-extern int g_childMode;              // the new-person dialog makes a child or a sibling
-extern DWORD g_chosenPosition;       // result of the choosers and of find
-extern int g_dataChanged;            // a screen changed person records: rebuild the list
-extern DWORD g_excludedPosition;     // person-store position the chooser leaves out, -1 none
-extern BYTE g_sexRestriction;        // sex code the chooser requires, 255 any
-extern DWORD g_newPersonPosition;    // store position of the person last created
-extern bool g_showPlaces;            // event rows show places in column 2 (family view open)
+extern int g_viewTab;             // individual-view tab: 0 events, 1 attributes, 2 siblings
+extern int g_coupleMode;          // the type chooser was opened for the couple
+extern int g_childMode;           // the new-person dialog makes a child or a sibling
+extern DWORD g_chosenPosition;    // result of the choosers and of find
+extern int g_dataChanged;         // a screen changed person records: rebuild the list
+extern DWORD g_excludedPosition;  // person-store position the chooser leaves out, -1 none
+extern BYTE g_sexRestriction;     // sex code the chooser requires, 255 any
+extern DWORD g_newPersonPosition; // store position of the person last created
+extern bool g_showPlaces;         // event rows show places in column 2 (family view open)
