@@ -17,7 +17,11 @@ constexpr int kExitFailed = 1;
       L"the values under the application key: key path, name, type, value (tab-separated)")        \
     X(CmdPolicy, L"policy", L"policy <number>", L"a security policy's value, e.g. policy 4097")    \
     X(CmdGenerate, L"generate", L"generate --persons N [--seed S] <base name>",                    \
-      L"writes a generated family file of N persons (the same seed, the same file)")
+      L"writes a generated family file of N persons (the same seed, the same file)")               \
+    X(CmdImport, L"import", L"import <file.ged> <base name> [--replace]",                          \
+      L"reads a GEDCOM file into a new family file (--replace: over one of that name)")            \
+    X(CmdExport, L"export", L"export <base name> <file.ged>",                                      \
+      L"writes the family file as GEDCOM 5.5.1 in UTF-8")
 
 #define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
 KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)

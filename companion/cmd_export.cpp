@@ -1,0 +1,90 @@
+// export <base name> <file.ged>: writes a family file as GEDCOM 5.5.1 in UTF-8.
+#include "companion/commands.h"
+#include "companion/gedcom/cli.h"
+#include "companion/gedcom/store_io.h"
+#include "companion/gedcom/writer.h"
+#include "companion/output.h"
+#include "store/familyfile.h"
+#include "store/storestate.h"
+
+#include <cwchar>
+#include <string>
+
+using namespace gedcom;
+
+namespace {
+
+bool WriteWholeFile(const wchar_t* path, const std::string& text, std::wstring* why) {
+    HANDLE f =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        *why = L"cannot create it (error " + std::to_wstring(GetLastError()) + L")";
+        return false;
+    }
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        DWORD chunk = 0;
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 24));
+        ok = WriteFile(f, text.data() + done, want, &chunk, nullptr) && chunk == want;
+        done += chunk;
+    }
+    if (!ok) *why = L"cannot write it (error " + std::to_wstring(GetLastError()) + L")";
+    CloseHandle(f);
+    if (!ok) DeleteFileW(path); // no half file under the name asked for
+    return ok;
+}
+
+} // namespace
+
+int CmdExport(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        Fail(L"usage: export <base name> <file.ged>");
+        return kExitUsage;
+    }
+    const wchar_t* baseName = argv[0];
+    const wchar_t* path = argv[1];
+    size_t length = wcslen(baseName);
+    if (length < 1 || length > static_cast<size_t>(kMaxBaseName)) {
+        Fail(L"a base name has 1 to 30 characters");
+        return kExitUsage;
+    }
+    FillStoreLetters();
+    g_recordHeap = HeapCreate(0, 0, 0);
+    wchar_t storeName[CEDB_MAXDBASENAMELEN];
+    MakeStoreName(baseName, g_storeLetters[STORE_PERSON], storeName);
+    if (!FindStore(storeName, kStoreTypes[STORE_PERSON])) {
+        Fail(L"no family file named \"" + std::wstring(baseName) + L"\"");
+        return kExitFailed;
+    }
+    if (DWORD r = OpenFamilyFile(baseName)) {
+        Fail(L"cannot open \"" + std::wstring(baseName) + L"\" (error " + std::to_wstring(r) +
+             L")");
+        return kExitFailed;
+    }
+    FamilyData data;
+    Report report;
+    std::wstring what;
+    DWORD r = ReadFamilyData(&data, &report, nullptr, &what);
+    CloseFamilyFile();
+    if (r) {
+        Fail(L"cannot read \"" + std::wstring(baseName) + L"\": " + what + L" failed (error " +
+             std::to_wstring(r) + L")");
+        return kExitFailed;
+    }
+    WriteInfo info;
+    info.submitter = TextOf(baseName);
+    WriteCounts counts;
+    std::string text = WriteGedcom(data, info, &report, &counts);
+    std::wstring why;
+    if (!WriteWholeFile(path, text, &why)) {
+        Fail(L"\"" + std::wstring(path) + L"\": " + why);
+        return kExitFailed;
+    }
+    Out(L"Exported \"" + std::wstring(baseName) + L"\" to \"" + path + L"\": " +
+        Counted(counts.individuals) + L" individuals, " + Counted(counts.families) +
+        L" families, " + Counted(counts.sources) + L" sources, " + Counted(counts.repositories) +
+        L" repositories (" + Counted(counts.lines) + L" lines).\n");
+    Out(Wide(FormatReport(report)));
+    return 0;
+}

@@ -1,0 +1,335 @@
+// Parsing and writing GEDCOM DATE values.
+#include "companion/gedcom/datevalue.h"
+
+#include "values/dates.h"
+
+#include <vector>
+
+namespace gedcom {
+
+namespace {
+
+constexpr std::uint32_t kMaxYear = 0x3FFF;
+
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const kMonthNames[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                     "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                     "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+
+unsigned MonthMaxDay(unsigned month) {
+    if (month == 2) return 29;
+    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+    return 31;
+}
+
+std::vector<TextView> Tokens(TextView text) {
+    std::vector<TextView> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        std::size_t start = i;
+        while (i < text.size() && text[i] != u' ' && text[i] != u'\t')
+            ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+// A keyword token, a trailing "." ignored ("ABT." reads as "ABT").
+bool Is(TextView token, std::string_view keyword) {
+    if (!token.empty() && token.back() == u'.' && keyword.back() != '.') token.remove_suffix(1);
+    return EqualsNoCase(token, keyword);
+}
+
+unsigned MonthOf(TextView token) {
+    if (!token.empty() && token.back() == u'.') token.remove_suffix(1);
+    for (unsigned m = 0; m < 12; ++m)
+        if (EqualsNoCase(token, kMonths[m]) || EqualsNoCase(token, kMonthNames[m])) return m + 1;
+    if (EqualsNoCase(token, "SEPT")) return 9;
+    return 0;
+}
+
+// Digits only, at most `maxDigits`; false otherwise.
+bool Digits(TextView token, std::size_t maxDigits, std::uint32_t* value) {
+    if (token.empty() || token.size() > maxDigits) return false;
+    std::uint32_t v = 0;
+    for (char16_t c : token) {
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+// "1750/51" or "1750/1751": the later (new-style) year.
+bool DualYear(TextView token, std::uint32_t* year) {
+    std::size_t slash = token.find(u'/');
+    if (slash == TextView::npos) return false;
+    std::uint32_t first, second;
+    TextView tail = token.substr(slash + 1);
+    if (!Digits(token.substr(0, slash), 5, &first) || !Digits(tail, 5, &second)) return false;
+    if (tail.size() < token.substr(0, slash).size()) {
+        std::uint32_t scale = 1;
+        for (std::size_t k = 0; k < tail.size(); ++k)
+            scale *= 10;
+        second = first - first % scale + second;
+        if (second <= first) second += scale;
+    }
+    *year = second;
+    return true;
+}
+
+struct Part {
+    bool ok = true;
+    bool complete = true;
+    std::uint32_t value = kNoDate;
+};
+
+enum class Kind { Number, Month, Unknown, Dual };
+struct Token {
+    Kind kind;
+    std::uint32_t number;
+};
+
+// One date: [calendar] [day] [month] [year] [era], any part missing.
+Part ParsePart(std::vector<TextView> tokens) {
+    Part part;
+    if (tokens.empty()) return part;
+    TextView t0 = tokens.front();
+    bool julian = false;
+    if (Is(t0, "@#DGREGORIAN@") || Is(t0, "GREGORIAN")) {
+        tokens.erase(tokens.begin());
+    } else if (Is(t0, "@#DJULIAN@") || Is(t0, "JULIAN")) {
+        julian = true;
+        tokens.erase(tokens.begin());
+    } else if (!t0.empty() && (t0[0] == u'@' || Is(t0, "HEBREW") || Is(t0, "FRENCH_R"))) {
+        part.ok = false; // another calendar: the text is kept, no date taken
+        return part;
+    }
+    if (!tokens.empty()) {
+        TextView last = tokens.back();
+        if (Is(last, "B.C.") || Is(last, "BC") || Is(last, "BCE") || Is(last, "B.C.E.")) {
+            part.ok = false;
+            return part;
+        }
+        if (Is(last, "A.D.") || Is(last, "AD") || Is(last, "CE")) tokens.pop_back();
+    }
+    if (tokens.size() > 3) {
+        part.ok = false;
+        return part;
+    }
+    std::vector<Token> ts;
+    for (TextView t : tokens) {
+        std::uint32_t n;
+        if (t == u"?")
+            ts.push_back({Kind::Unknown, 0});
+        else if (unsigned m = MonthOf(t))
+            ts.push_back({Kind::Month, m});
+        else if (Digits(t, 5, &n))
+            ts.push_back({Kind::Number, n});
+        else if (DualYear(t, &n))
+            ts.push_back({Kind::Dual, n});
+        else {
+            part.ok = false;
+            return part;
+        }
+    }
+    auto isYear = [](const Token& t) { return t.kind == Kind::Number || t.kind == Kind::Dual; };
+    auto isDay = [](const Token& t) {
+        return t.kind == Kind::Number && t.number >= 1 && t.number <= 99;
+    };
+    auto unknown = [](const Token& t) { return t.kind == Kind::Unknown; };
+    std::uint32_t day = 0, month = 0, year = 0;
+    bool dual = false;
+    auto takeYear = [&](const Token& t) {
+        if (unknown(t)) return true;
+        if (!isYear(t) || t.number == 0) return false;
+        year = t.number;
+        dual = t.kind == Kind::Dual;
+        return true;
+    };
+    auto takeDay = [&](const Token& t) {
+        if (unknown(t)) return true;
+        if (!isDay(t)) return false;
+        day = t.number;
+        return true;
+    };
+    auto takeMonth = [&](const Token& t) {
+        if (unknown(t)) return true;
+        if (t.kind != Kind::Month) return false;
+        month = t.number;
+        return true;
+    };
+    bool ok = true;
+    if (ts.size() == 1) {
+        if (ts[0].kind == Kind::Month)
+            month = ts[0].number;
+        else
+            ok = takeYear(ts[0]);
+    } else if (ts.size() == 2) {
+        if (ts[0].kind == Kind::Month)
+            ok = takeMonth(ts[0]) && takeYear(ts[1]);
+        else if (ts[1].kind == Kind::Month)
+            ok = takeDay(ts[0]) && takeMonth(ts[1]);
+        else
+            ok = takeDay(ts[0]) && takeYear(ts[1]);
+    } else if (ts.size() == 3) {
+        ok = takeDay(ts[0]) && takeMonth(ts[1]) && takeYear(ts[2]);
+    }
+    if (!ok || year > kMaxYear) {
+        part.ok = false;
+        return part;
+    }
+    if (day > MonthMaxDay(month)) {
+        day = 0; // a day the month does not have: the text keeps it
+        part.complete = false;
+    }
+    if (julian || dual) part.complete = false;
+    part.value = EncodeDate(year, month, day);
+    return part;
+}
+
+struct Result {
+    bool ok = true;
+    ParsedDate date;
+};
+
+std::vector<TextView> Slice(const std::vector<TextView>& t, std::size_t from, std::size_t to) {
+    return std::vector<TextView>(t.begin() + from, t.begin() + to);
+}
+
+std::size_t FindToken(const std::vector<TextView>& t, std::size_t from, std::string_view word) {
+    for (std::size_t i = from; i < t.size(); ++i)
+        if (Is(t[i], word)) return i;
+    return t.size();
+}
+
+Result ParseWords(TextView text) {
+    Result r;
+    std::vector<TextView> t = Tokens(text);
+    if (t.empty()) return r;
+    auto single = [&](std::uint8_t qualifier, std::size_t from, bool complete) {
+        Part p = ParsePart(Slice(t, from, t.size()));
+        r.ok = p.ok;
+        r.date.value.qualifier = qualifier;
+        r.date.value.date1 = p.value;
+        r.date.complete = p.complete && complete;
+    };
+    auto range = [&](std::uint8_t qualifier, std::size_t split) {
+        Part a = ParsePart(Slice(t, 1, split));
+        Part b = ParsePart(Slice(t, split + 1, t.size()));
+        r.ok = a.ok && b.ok;
+        r.date.value.qualifier = qualifier;
+        r.date.value.date1 = a.value;
+        r.date.value.date2 = b.value;
+        r.date.complete = a.complete && b.complete;
+        if (a.value != kNoDate && b.value != kNoDate && b.value < a.value) {
+            std::swap(r.date.value.date1, r.date.value.date2);
+            r.date.complete = false;
+        }
+    };
+    TextView w = t[0];
+    if (Is(w, "BEF") || Is(w, "BEFORE"))
+        single(QUAL_BEFORE, 1, true);
+    else if (Is(w, "AFT") || Is(w, "AFTER"))
+        single(QUAL_AFTER, 1, true);
+    else if (Is(w, "ABT") || Is(w, "ABOUT") || Is(w, "CIRCA") || Is(w, "CA") || Is(w, "C"))
+        single(QUAL_ABOUT, 1, true);
+    else if (Is(w, "CAL") || Is(w, "CALCULATED"))
+        single(QUAL_CALCULATED, 1, true);
+    else if (Is(w, "EST") || Is(w, "ESTIMATED"))
+        single(QUAL_ESTIMATED, 1, true);
+    else if (Is(w, "BET") || Is(w, "BETWEEN")) {
+        std::size_t split = FindToken(t, 1, "AND");
+        if (split == t.size())
+            r.ok = false;
+        else
+            range(QUAL_BETWEEN, split);
+    } else if (Is(w, "FROM")) {
+        std::size_t split = FindToken(t, 1, "TO");
+        if (split == t.size())
+            single(QUAL_AFTER, 1, false); // FROM alone: after, the text kept
+        else
+            range(QUAL_FROM_TO, split);
+    } else if (Is(w, "TO"))
+        single(QUAL_BEFORE, 1, false); // TO alone: before, the text kept
+    else
+        single(QUAL_EXACT, 0, true);
+    return r;
+}
+
+Text PartText(std::uint32_t value, bool* standard) {
+    unsigned y = DateYear(value), m = DateMonth(value), d = DateDay(value);
+    if (m > 12) m = 0;
+    *standard = y > 0 && (d == 0 || m > 0);
+    if (value == kNoDate) {
+        *standard = false;
+        return Text();
+    }
+    Text out;
+    if (*standard) {
+        if (d) out += Number(d) + u" ";
+        if (m) out += FromAscii(kMonths[m - 1]) + u" ";
+        out += Number(y);
+        return out;
+    }
+    out += d ? Number(d) : Text(u"?");
+    out += u" ";
+    out += m ? FromAscii(kMonths[m - 1]) : Text(u"?");
+    out += u" ";
+    out += y ? Number(y) : Text(u"?");
+    return out;
+}
+
+} // namespace
+
+ParsedDate ParseDate(TextView text) {
+    text = Trim(text);
+    ParsedDate none;
+    if (text.empty()) return none;
+    none.complete = false;
+    if (text.front() == u'(') {
+        if (text.back() != u')') return none;
+        Result inner = ParseWords(text.substr(1, text.size() - 2));
+        return inner.ok ? inner.date : none;
+    }
+    std::vector<TextView> t = Tokens(text);
+    if (Is(t[0], "INT")) {
+        // INT <date> (<phrase>): the date is taken, the whole text kept.
+        std::size_t open = text.find(u'(');
+        TextView date = text.substr(3, open == TextView::npos ? TextView::npos : open - 3);
+        Result r = ParseWords(date);
+        if (!r.ok || r.date.value.qualifier != QUAL_EXACT) return none;
+        r.date.complete = false;
+        return r.date;
+    }
+    Result r = ParseWords(text);
+    return r.ok ? r.date : none;
+}
+
+Text FormatDate(const DateValue& date) {
+    static const char* const kWords[6] = {"", "BEF", "AFT", "ABT", "CAL", "EST"};
+    bool s1, s2;
+    Text a = PartText(date.date1, &s1);
+    std::uint8_t q = date.qualifier & 7;
+    if (q == QUAL_EXACT) {
+        if (date.date1 == kNoDate) return Text();
+        return s1 ? a : u"(" + a + u")";
+    }
+    if (q < QUAL_BETWEEN) {
+        Text words = FromAscii(kWords[q]);
+        if (s1) return words + u" " + a;
+        return u"(" + words + (a.empty() ? Text() : u" " + a) + u")";
+    }
+    Text b = PartText(date.date2, &s2);
+    bool between = q == QUAL_BETWEEN;
+    Text first = between ? u"BET" : u"FROM";
+    Text second = between ? u"AND" : u"TO";
+    Text words =
+        first + (a.empty() ? Text() : u" " + a) + u" " + second + (b.empty() ? Text() : u" " + b);
+    return s1 && s2 ? words : u"(" + words + u")";
+}
+
+} // namespace gedcom

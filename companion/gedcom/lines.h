@@ -1,0 +1,98 @@
+// GEDCOM lines and records: splits decoded text into lines (CR, LF or CRLF), parses each
+// line's level, cross-reference identifier, tag and value, joins CONT and CONC lines into
+// their line's value, and hands out one level-0 record at a time as a small tree.
+#pragma once
+#include "companion/gedcom/error.h"
+#include "companion/gedcom/text.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gedcom {
+
+constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+
+// One line of a record with its CONT and CONC lines joined into the value ("\n" for
+// CONT). Tag and identifier point into the decoded text.
+struct Node {
+    std::uint32_t line = 0; // 1-based line number of the file
+    std::uint32_t level = 0;
+    std::uint32_t firstChild = kNoNode;
+    std::uint32_t nextSibling = kNoNode;
+    TextView xref; // "@I1@" on a record's line, else empty
+    TextView tag;
+    Text value;           // a pointer keeps its "@...@"
+    bool pointer = false; // the value is a pointer to a record ("@I1@", never "@VOID@")
+};
+
+// The nodes of one record in file order; nodes[0] is its level-0 line.
+struct Record {
+    std::vector<Node> nodes;
+    const Node& Root() const { return nodes[0]; }
+};
+
+// Reads records from decoded text, which must outlive the reader and its records.
+class RecordReader {
+  public:
+    // version7: the file is GEDCOM 7 (only a leading "@@" is an escape).
+    RecordReader(TextView text, bool version7 = false);
+    // The next record into *record. False at the end (after "0 TRLR") or on an error
+    // (then *error is set and failed() is true).
+    bool Next(Record* record, Error* error);
+    bool Failed() const { return failed_; }
+    // Lines read so far, and an estimate of the total from the text's size.
+    std::uint32_t LinesRead() const { return line_; }
+    std::size_t Position() const { return pos_; }
+    std::size_t Size() const { return text_.size(); }
+    void SetVersion7(bool version7) { version7_ = version7; }
+
+  private:
+    struct Line {
+        std::uint32_t number;
+        std::uint32_t level;
+        TextView xref, tag, value;
+    };
+    bool ReadLine(Line* line, Error* error);
+    bool Fail(Error* error, std::uint32_t line, std::string message);
+
+    TextView text_;
+    std::size_t pos_ = 0;
+    std::uint32_t line_ = 0;
+    bool version7_;
+    bool failed_ = false;
+    bool done_ = false;
+    bool havePending_ = false;
+    bool sawHead_ = false;
+    Line pending_{};
+};
+
+// Whether a value is a pointer: "@" + at least one character without "@" + "@", and not a
+// 5.5 escape ("@#...").
+bool IsPointer(TextView value);
+// The value's text with the "@@" escapes undone: everywhere in 5.x, only at the start in 7.
+Text Unescape(TextView value, bool version7);
+
+// Children of a node, in file order.
+struct Children {
+    const Record* record;
+    std::uint32_t first;
+    struct Iterator {
+        const Record* record;
+        std::uint32_t index;
+        const Node& operator*() const { return record->nodes[index]; }
+        Iterator& operator++() {
+            index = record->nodes[index].nextSibling;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return index != o.index; }
+    };
+    Iterator begin() const { return {record, first}; }
+    Iterator end() const { return {record, kNoNode}; }
+};
+inline Children ChildrenOf(const Record& record, const Node& node) {
+    return {&record, node.firstChild};
+}
+// The first child with the tag, or null.
+const Node* FindChild(const Record& record, const Node& node, std::string_view tag);
+
+} // namespace gedcom

@@ -1,0 +1,129 @@
+// Splitting NAME values into name parts and composing them again.
+#include "companion/gedcom/names.h"
+
+#include <vector>
+
+namespace gedcom {
+
+namespace {
+
+std::vector<Text> SplitAt(TextView text, char16_t separator) {
+    std::vector<Text> out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            out.push_back(CollapseSpaces(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    return out;
+}
+
+std::vector<Text> Words(TextView text) {
+    std::vector<Text> out;
+    Text collapsed = CollapseSpaces(text);
+    if (collapsed.empty()) return out;
+    return SplitAt(collapsed, u' ');
+}
+
+void Put(NameResult* r, int part, TextView text, std::size_t limit) {
+    if (text.size() > limit) ++r->cutParts;
+    r->part[part] = Text(CutUnits(text, limit));
+}
+
+} // namespace
+
+NameResult SplitName(const NamePieces& pieces) {
+    NameResult r;
+    TextView value = pieces.value;
+    std::size_t open = value.find(u'/');
+    Text given, surname, suffix;
+    bool slashes = open != TextView::npos;
+    if (slashes) {
+        std::size_t close = value.find(u'/', open + 1);
+        given = CollapseSpaces(value.substr(0, open));
+        if (close == TextView::npos) {
+            surname = CollapseSpaces(value.substr(open + 1));
+        } else {
+            surname = CollapseSpaces(value.substr(open + 1, close - open - 1));
+            suffix = CollapseSpaces(value.substr(close + 1));
+        }
+    } else {
+        given = CollapseSpaces(value);
+    }
+    Text prefix = CollapseSpaces(pieces.prefix);
+    if (!slashes && pieces.hasSurname) {
+        surname = CollapseSpaces(pieces.surname);
+        Text spfx = CollapseSpaces(pieces.surnamePrefix);
+        if (!spfx.empty()) surname = surname.empty() ? spfx : spfx + u" " + surname;
+    }
+    std::vector<Text> names;
+    if (pieces.hasGiven) {
+        TextView g = pieces.given;
+        names = g.find(u',') != TextView::npos ? SplitAt(g, u',') : Words(g);
+    } else {
+        if (!prefix.empty() && given.size() >= prefix.size() &&
+            TextView(given).substr(0, prefix.size()) == prefix &&
+            (given.size() == prefix.size() || given[prefix.size()] == u' ')) {
+            given = CollapseSpaces(TextView(given).substr(prefix.size()));
+        }
+        names = Words(given);
+    }
+    r.prefixLeft = !prefix.empty();
+    if (pieces.hasSuffix) suffix = CollapseSpaces(pieces.suffix);
+    if (names.size() > 3) {
+        r.joinedGiven = true;
+        for (std::size_t k = 3; k < names.size(); ++k)
+            names[2] += u" " + names[k];
+        names.resize(3);
+    }
+    Put(&r, PART_SURNAME, surname, kMaxNamePartChars);
+    for (std::size_t k = 0; k < names.size(); ++k)
+        Put(&r, PART_GIVEN1 + static_cast<int>(k), names[k], kMaxNamePartChars);
+    Put(&r, PART_SUFFIX, suffix, kMaxSuffixChars);
+    return r;
+}
+
+Text ComposeName(const Text part[PART_COUNT]) {
+    bool any = false;
+    for (int k = 0; k < PART_COUNT; ++k)
+        any = any || !part[k].empty();
+    if (!any) return Text();
+    Text out;
+    for (int k = PART_GIVEN1; k <= PART_GIVEN3; ++k)
+        if (!part[k].empty()) out += part[k] + u" ";
+    out += u"/" + part[PART_SURNAME] + u"/";
+    if (!part[PART_SUFFIX].empty()) out += u" " + part[PART_SUFFIX];
+    return out;
+}
+
+Text GivenList(const Text part[PART_COUNT]) {
+    int last = 0;
+    bool comma = false, spaces = false;
+    for (int k = PART_GIVEN1; k <= PART_GIVEN3; ++k) {
+        comma = comma || part[k].find(u',') != Text::npos;
+        spaces = spaces || part[k].find(u' ') != Text::npos;
+        if (!part[k].empty()) last = k;
+    }
+    if (last == 0) return Text();
+    bool gap = false;
+    for (int k = PART_GIVEN1; k < last; ++k)
+        gap = gap || part[k].empty();
+    // Commas separate the names only where spaces would not give the same parts back.
+    Text separator = (spaces || gap) && !comma ? Text(u", ") : Text(u" ");
+    Text out;
+    for (int k = PART_GIVEN1; k <= last; ++k) {
+        if (k > PART_GIVEN1) out += separator;
+        out += part[k];
+    }
+    if (separator == u", " && last == PART_GIVEN1) out += u",";
+    return out;
+}
+
+Text DisplayName(const Text part[PART_COUNT]) {
+    Text out;
+    for (int k : {PART_GIVEN1, PART_GIVEN2, PART_GIVEN3, PART_SURNAME, PART_SUFFIX})
+        if (!part[k].empty()) out += (out.empty() ? Text() : Text(u" ")) + part[k];
+    return out;
+}
+
+} // namespace gedcom

@@ -1,0 +1,500 @@
+// GEDCOM 5.5.1 output of a family file's contents.
+#include "companion/gedcom/writer.h"
+
+#include "companion/gedcom/eventtags.h"
+#include "companion/gedcom/names.h"
+#include "companion/gedcom/reader.h"
+
+#include <map>
+#include <utility>
+
+namespace gedcom {
+
+namespace {
+
+constexpr std::size_t kMaxLineBytes = 255;
+
+std::size_t Utf8Bytes(char16_t c) {
+    if (c < 0x80) return 1;
+    if (c < 0x800) return 2;
+    if (IsHighSurrogate(c)) return 4; // with its low half, which then counts 0
+    if (IsLowSurrogate(c)) return 0;
+    return 3;
+}
+
+// "@" doubled where the reader would take it as an escape: at the start, and in runs.
+Text Escape(TextView piece) {
+    Text out;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        char16_t c = piece[i];
+        out += c;
+        if (c != u'@') continue;
+        bool run =
+            (i > 0 && piece[i - 1] == u'@') || (i + 1 < piece.size() && piece[i + 1] == u'@');
+        if (i == 0 || run) out += u'@';
+    }
+    return out;
+}
+
+void Emit(std::string& out, int level, std::string_view tag, TextView piece,
+          std::string_view xref) {
+    out += std::to_string(level);
+    out += ' ';
+    if (!xref.empty()) {
+        out += xref;
+        out += ' ';
+    }
+    out += tag;
+    if (!piece.empty()) {
+        out += ' ';
+        AppendUtf8(out, Escape(piece));
+    }
+    out += "\r\n";
+}
+
+// Splits one line of text into pieces whose lines fit, never between a space and its
+// neighbour where another place exists.
+void EmitPieces(std::string& out, int level, std::string_view tag, TextView line,
+                std::string_view xref) {
+    int lvl = level;
+    std::string_view t = tag;
+    std::string_view x = xref;
+    while (true) {
+        std::size_t room = kMaxLineBytes - (std::to_string(lvl).size() + 1 + t.size() + 1 +
+                                            (x.empty() ? 0 : x.size() + 1));
+        std::size_t bytes = 0, fit = 0;
+        while (fit < line.size()) {
+            std::size_t b = Utf8Bytes(line[fit]) * (line[fit] == u'@' ? 2 : 1);
+            if (bytes + b > room) break;
+            bytes += b;
+            ++fit;
+        }
+        if (fit >= line.size()) {
+            Emit(out, lvl, t, line, x);
+            return;
+        }
+        std::size_t cut = fit;
+        // Prefer a split where neither side of it is a space.
+        while (cut > fit / 2 &&
+               (line[cut - 1] == u' ' || line[cut] == u' ' || IsLowSurrogate(line[cut])))
+            --cut;
+        if (cut <= fit / 2) {
+            cut = fit;
+            if (IsLowSurrogate(line[cut])) --cut;
+        }
+        Emit(out, lvl, t, line.substr(0, cut), x);
+        line.remove_prefix(cut);
+        if (t != "CONC" && t != "CONT") lvl = level + 1;
+        t = "CONC";
+        x = {};
+    }
+}
+
+Text Clean(TextView text) {
+    Text out(text);
+    for (char16_t& c : out)
+        if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') c = u' ';
+    return out;
+}
+
+} // namespace
+
+void AppendLine(std::string& out, int level, std::string_view tag, TextView value,
+                std::string_view xref) {
+    Text clean = Clean(value);
+    TextView rest = clean;
+    bool first = true;
+    while (true) {
+        std::size_t br = rest.find_first_of(u"\r\n");
+        TextView line = rest.substr(0, br);
+        if (first)
+            EmitPieces(out, level, tag, line, xref);
+        else
+            EmitPieces(out, level + 1, "CONT", line, {});
+        first = false;
+        if (br == TextView::npos) break;
+        std::size_t skip =
+            rest[br] == u'\r' && br + 1 < rest.size() && rest[br + 1] == u'\n' ? 2 : 1;
+        rest.remove_prefix(br + skip);
+    }
+}
+
+namespace {
+
+std::string Xref(char kind, std::uint32_t index) {
+    return std::string("@") + kind + std::to_string(index + 1) + "@";
+}
+
+void PointerLine(std::string& out, int level, std::string_view tag, const std::string& xref) {
+    out += std::to_string(level);
+    out += ' ';
+    out += tag;
+    out += ' ';
+    out += xref;
+    out += "\r\n";
+}
+
+struct FamOut {
+    std::uint32_t husband = kNone, wife = kNone;
+    std::vector<std::uint32_t> events; // couple events
+    std::vector<std::uint32_t> children;
+};
+
+enum : std::uint8_t { LINK_BIRTH, LINK_ADOPTED, LINK_SEALING };
+
+struct ChildOf {
+    std::uint32_t family;
+    std::uint8_t kind;
+};
+
+const char* const kUnknownType = "events of a type GEDCOM has no tag for (left out)";
+const char* const kNoPrincipal = "events that name no person of their own (left out)";
+
+class Writer {
+  public:
+    Writer(const FamilyData& d, const WriteInfo& info, Report* report)
+        : d_(d), info_(info), report_(report) {}
+    std::string Run(WriteCounts* counts);
+
+  private:
+    std::uint32_t Family(std::uint32_t a, std::uint32_t b);
+    void Collect();
+    void WriteHeader();
+    void WritePerson(std::uint32_t p);
+    void WriteEvent(int level, const Event& e, std::uint32_t family);
+    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, const Text* date,
+                      const Text* place);
+    void WritePages(int level, const Pages& pages, std::size_t noteCount);
+    void WriteCitation(int level, const CitationPage& c);
+    void WriteFamilies();
+    void WriteSources();
+    bool IsPartnership(const FamOut& fam, const Event& e) const;
+
+    const FamilyData& d_;
+    const WriteInfo& info_;
+    Report* report_;
+    std::string out_;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> famIndex_;
+    std::vector<FamOut> fams_;
+    std::vector<std::vector<std::uint32_t>> ownEvents_; // per person, Birth first
+    std::vector<std::vector<ChildOf>> childOf_;
+    std::vector<std::vector<std::uint32_t>> partnerIn_;
+    std::vector<std::uint32_t> eventFamily_; // the family a child or couple event names
+    std::vector<Text> archives_;             // REPO names, in order
+    std::vector<std::uint32_t> sourceRepo_;
+};
+
+std::uint32_t Writer::Family(std::uint32_t a, std::uint32_t b) {
+    if (a == kNone && b == kNone) return kNone;
+    auto key = std::make_pair(a, b);
+    auto it = famIndex_.find(key);
+    if (it != famIndex_.end()) return it->second;
+    std::uint32_t f = static_cast<std::uint32_t>(fams_.size());
+    famIndex_.emplace(key, f);
+    FamOut fam;
+    fam.husband = a;
+    fam.wife = b;
+    fams_.push_back(fam);
+    if (a != kNone) partnerIn_[a].push_back(f);
+    if (b != kNone && b != a) partnerIn_[b].push_back(f);
+    return f;
+}
+
+void Writer::Collect() {
+    const std::uint32_t n = static_cast<std::uint32_t>(d_.persons.size());
+    ownEvents_.assign(n, {});
+    childOf_.assign(n, {});
+    partnerIn_.assign(n, {});
+    eventFamily_.assign(d_.events.size(), kNone);
+    for (std::uint32_t p = 0; p < n; ++p) {
+        std::uint32_t b = d_.persons[p].birth;
+        if (b < d_.events.size() && d_.events[b].principal == p) ownEvents_[p].push_back(b);
+    }
+    std::vector<std::uint32_t> orphans;
+    for (std::uint32_t e = 0; e < d_.events.size(); ++e) {
+        const Event& ev = d_.events[e];
+        TypeKind kind = KindOf(ev.type);
+        if (kind == TypeKind::None) {
+            report_->Dropped(kUnknownType);
+            continue;
+        }
+        if (ev.principal < n) {
+            if (d_.persons[ev.principal].birth != e) ownEvents_[ev.principal].push_back(e);
+        } else if (kind == TypeKind::Couple && ev.first < n) {
+            orphans.push_back(e);
+        } else {
+            report_->Dropped(kNoPrincipal);
+        }
+    }
+    auto take = [&](std::uint32_t e, std::uint32_t owner) {
+        const Event& ev = d_.events[e];
+        TypeKind kind = KindOf(ev.type);
+        std::uint32_t a = ev.first < d_.persons.size() ? ev.first : kNone;
+        std::uint32_t b = ev.second < d_.persons.size() ? ev.second : kNone;
+        if (kind == TypeKind::Couple) {
+            std::uint32_t f = Family(owner, a);
+            eventFamily_[e] = f;
+            if (f != kNone) fams_[f].events.push_back(e);
+        } else if (kind == TypeKind::Child) {
+            std::uint32_t f = Family(a, b);
+            eventFamily_[e] = f;
+            if (f == kNone) return;
+            std::uint8_t link = ev.type == TYPE_ADOPTION        ? LINK_ADOPTED
+                                : ev.type == TYPE_SEALING_CHILD ? LINK_SEALING
+                                                                : LINK_BIRTH;
+            bool known = false;
+            for (const ChildOf& c : childOf_[owner])
+                known = known || c.family == f;
+            if (!known) {
+                childOf_[owner].push_back({f, link});
+                fams_[f].children.push_back(owner);
+            }
+        }
+    };
+    for (std::uint32_t p = 0; p < n; ++p)
+        for (std::uint32_t e : ownEvents_[p])
+            take(e, p);
+    for (std::uint32_t e : orphans)
+        take(e, kNone);
+}
+
+void Writer::WriteHeader() {
+    out_ += "\xEF\xBB\xBF";
+    out_ += "0 HEAD\r\n1 SOUR KINFOLIO\r\n2 NAME Kinfolio\r\n";
+    out_ += "2 VERS " + info_.version + "\r\n";
+    out_ += "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n";
+}
+
+// The kinds of the notes the reader writes for what a field cannot hold, by their order
+// at the end of an event's pages.
+enum Restore { RESTORE_DATE = 0, RESTORE_VALUE = 1, RESTORE_PLACE = 2, RESTORE_NONE = 3 };
+
+bool HasPrefix(const Text& text, const char16_t* prefix, Text* rest) {
+    TextView p(prefix);
+    if (text.compare(0, p.size(), p) != 0) return false;
+    *rest = text.substr(p.size());
+    return true;
+}
+
+void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, const Text* date,
+                          const Text* place) {
+    Text dateText = date ? *date : FormatDate(e.date);
+    if (!dateText.empty()) AppendLine(out_, level, "DATE", dateText);
+    const Text& placeText = place ? *place : e.place;
+    if (!placeText.empty()) AppendLine(out_, level, "PLAC", placeText);
+    WritePages(level, e, noteCount);
+}
+
+void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
+    const TypeTag& t = kTypeTags[e.type];
+    bool attribute = t.kind == TypeKind::Attribute;
+    // The trailing notes that hold what the fields could not: written back into the fields.
+    std::size_t noteCount = e.notes.size();
+    Text date, place, value;
+    bool haveDate = false, havePlace = false, haveValue = false;
+    int lastRank = RESTORE_NONE;
+    while (noteCount > 0) {
+        const Text& note = e.notes[noteCount - 1];
+        Text rest;
+        int rank = RESTORE_NONE;
+        if (HasPrefix(note, kDateNotePrefix, &rest)) {
+            ParsedDate parsed = ParseDate(rest);
+            if (!parsed.complete && parsed.value == e.date) rank = RESTORE_DATE, date = rest;
+        } else if (HasPrefix(note, kPlaceNotePrefix, &rest)) {
+            if (rest.size() > kMaxPlaceChars && CutUnits(rest, kMaxPlaceChars) == e.place)
+                rank = RESTORE_PLACE, place = rest;
+        } else if (attribute && HasPrefix(note, kValueNotePrefix, &rest)) {
+            if (rest.size() > t.maxValue && CutUnits(rest, t.maxValue) == e.value)
+                rank = RESTORE_VALUE, value = rest;
+        }
+        if (rank == RESTORE_NONE || rank >= lastRank) break;
+        lastRank = rank;
+        haveDate = haveDate || rank == RESTORE_DATE;
+        havePlace = havePlace || rank == RESTORE_PLACE;
+        haveValue = haveValue || rank == RESTORE_VALUE;
+        --noteCount;
+    }
+    bool famc = family != kNone && KindOf(e.type) == TypeKind::Child && e.type != TYPE_BIRTH;
+    bool anything = !FormatDate(e.date).empty() || haveDate || !e.place.empty() || noteCount > 0 ||
+                    !e.citations.empty() || famc || !t.tag;
+    // An event with nothing more to say is asserted with "Y".
+    TextView lineValue = attribute  ? TextView(haveValue ? value : e.value)
+                         : anything ? TextView()
+                                    : TextView(u"Y");
+    AppendLine(out_, level, t.tag ? t.tag : "EVEN", lineValue);
+    if (!t.tag) AppendLine(out_, level + 1, "TYPE", FromAscii(t.name));
+    WriteDetails(level + 1, e, noteCount, haveDate ? &date : nullptr, havePlace ? &place : nullptr);
+    if (famc) {
+        PointerLine(out_, level + 1, "FAMC", Xref('F', family));
+        if (e.type == TYPE_ADOPTION) {
+            const char* by = e.first == kNone ? "WIFE" : e.second == kNone ? "HUSB" : "BOTH";
+            AppendLine(out_, level + 2, "ADOP", FromAscii(by));
+        }
+    }
+}
+
+void Writer::WriteCitation(int level, const CitationPage& c) {
+    bool source = c.source < d_.sources.size();
+    if (source)
+        PointerLine(out_, level, "SOUR", Xref('S', c.source));
+    else
+        AppendLine(out_, level, "SOUR", c.text);
+    if (!c.detail.empty()) AppendLine(out_, level + 1, "PAGE", c.detail);
+    if (c.quality >= 1 && c.quality <= 4)
+        AppendLine(out_, level + 1, "QUAY", Number(c.quality - 1u));
+    Text date = FormatDate(c.date);
+    if (!date.empty() || (source && !c.text.empty())) {
+        AppendLine(out_, level + 1, "DATA", Text());
+        if (!date.empty()) AppendLine(out_, level + 2, "DATE", date);
+        if (source && !c.text.empty()) AppendLine(out_, level + 2, "TEXT", c.text);
+    }
+}
+
+void Writer::WritePages(int level, const Pages& pages, std::size_t noteCount) {
+    for (std::size_t k = 0; k < noteCount && k < pages.notes.size(); ++k)
+        AppendLine(out_, level, "NOTE", pages.notes[k]);
+    for (const CitationPage& c : pages.citations)
+        WriteCitation(level, c);
+}
+
+void Writer::WritePerson(std::uint32_t p) {
+    const Person& person = d_.persons[p];
+    out_ += "0 " + Xref('I', p) + " INDI\r\n";
+    // A name the parts cut: its full text, when it still gives these parts.
+    std::size_t noteCount = person.notes.size();
+    Text name = ComposeName(person.name);
+    Text given = GivenList(person.name);
+    const Text& surname = person.name[PART_SURNAME];
+    const Text& suffix = person.name[PART_SUFFIX];
+    Text rest;
+    if (noteCount > 0 && HasPrefix(person.notes[noteCount - 1], kNameNotePrefix, &rest) &&
+        rest == CollapseSpaces(rest)) {
+        // Read back as it will be written (the full value with the pieces of the parts),
+        // the name must give these parts and again need its note.
+        NamePieces pieces;
+        pieces.value = rest;
+        pieces.hasGiven = !given.empty();
+        pieces.given = given;
+        pieces.hasSurname = !surname.empty();
+        pieces.surname = surname;
+        pieces.hasSuffix = !suffix.empty();
+        pieces.suffix = suffix;
+        NameResult again = SplitName(pieces);
+        bool same = again.Lossy();
+        for (int k = 0; k < PART_COUNT && same; ++k)
+            same = again.part[k] == person.name[k];
+        if (same) {
+            name = rest;
+            --noteCount;
+        }
+    }
+    if (!name.empty()) {
+        AppendLine(out_, 1, "NAME", name);
+        if (!given.empty()) AppendLine(out_, 2, "GIVN", given);
+        if (!surname.empty()) AppendLine(out_, 2, "SURN", surname);
+        if (!suffix.empty()) AppendLine(out_, 2, "NSFX", suffix);
+    }
+    const char* sex = person.sex == SEX_M ? "M" : person.sex == SEX_F ? "F" : "U";
+    AppendLine(out_, 1, "SEX", FromAscii(sex));
+    for (std::uint32_t e : ownEvents_[p]) {
+        const Event& ev = d_.events[e];
+        if (KindOf(ev.type) == TypeKind::Couple) continue; // written with the family
+        // A Birth with nothing to say is left out: reading the file back makes it again.
+        if (e == person.birth && FormatDate(ev.date).empty() && ev.place.empty() &&
+            ev.notes.empty() && ev.citations.empty())
+            continue;
+        WriteEvent(1, ev, eventFamily_[e]);
+    }
+    for (const ChildOf& c : childOf_[p]) {
+        PointerLine(out_, 1, "FAMC", Xref('F', c.family));
+        if (c.kind == LINK_ADOPTED) AppendLine(out_, 2, "PEDI", u"adopted");
+        if (c.kind == LINK_SEALING) AppendLine(out_, 2, "PEDI", u"sealing");
+    }
+    for (std::uint32_t f : partnerIn_[p])
+        PointerLine(out_, 1, "FAMS", Xref('F', f));
+    WritePages(1, person, noteCount);
+}
+
+bool Writer::IsPartnership(const FamOut& fam, const Event& e) const {
+    if (e.type != TYPE_MARRIAGE || fam.events.size() != 1) return false;
+    if (!FormatDate(e.date).empty() || !e.place.empty() || !e.value.empty()) return false;
+    if (e.notes.empty() || e.notes.back() != kPartnershipNote) return false;
+    // Reading the family back must make the same event: for a couple without children,
+    // or to hold the family's notes and citations.
+    bool couple = fam.husband != kNone && fam.wife != kNone && fam.children.empty();
+    return couple || e.notes.size() > 1 || !e.citations.empty();
+}
+
+void Writer::WriteFamilies() {
+    for (std::uint32_t f = 0; f < fams_.size(); ++f) {
+        const FamOut& fam = fams_[f];
+        out_ += "0 " + Xref('F', f) + " FAM\r\n";
+        if (fam.husband != kNone) PointerLine(out_, 1, "HUSB", Xref('I', fam.husband));
+        if (fam.wife != kNone) PointerLine(out_, 1, "WIFE", Xref('I', fam.wife));
+        const Event* partnership = nullptr;
+        if (fam.events.size() == 1 && IsPartnership(fam, d_.events[fam.events[0]]))
+            partnership = &d_.events[fam.events[0]];
+        else
+            for (std::uint32_t e : fam.events)
+                WriteEvent(1, d_.events[e], kNone);
+        for (std::uint32_t c : fam.children)
+            PointerLine(out_, 1, "CHIL", Xref('I', c));
+        if (partnership) WritePages(1, *partnership, partnership->notes.size() - 1);
+    }
+}
+
+void Writer::WriteSources() {
+    for (std::uint32_t s = 0; s < d_.sources.size(); ++s) {
+        const Source& src = d_.sources[s];
+        out_ += "0 " + Xref('S', s) + " SOUR\r\n";
+        if (!src.text[0].empty()) AppendLine(out_, 1, "TITL", src.text[0]);
+        if (!src.text[1].empty()) AppendLine(out_, 1, "AUTH", src.text[1]);
+        if (!src.text[2].empty()) AppendLine(out_, 1, "PUBL", src.text[2]);
+        if (!src.text[3].empty()) {
+            std::uint32_t r = 0;
+            while (r < archives_.size() && archives_[r] != src.text[3])
+                ++r;
+            if (r == archives_.size()) archives_.push_back(src.text[3]);
+            PointerLine(out_, 1, "REPO", Xref('R', r));
+        }
+        if (!src.text[4].empty()) AppendLine(out_, 1, "NOTE", src.text[4]);
+    }
+    for (std::uint32_t r = 0; r < archives_.size(); ++r) {
+        out_ += "0 " + Xref('R', r) + " REPO\r\n";
+        AppendLine(out_, 1, "NAME", archives_[r]);
+    }
+}
+
+std::string Writer::Run(WriteCounts* counts) {
+    out_.reserve(d_.persons.size() * 300 + 4096);
+    Collect();
+    WriteHeader();
+    for (std::uint32_t p = 0; p < d_.persons.size(); ++p)
+        WritePerson(p);
+    WriteFamilies();
+    WriteSources();
+    out_ += "0 @U1@ SUBM\r\n";
+    AppendLine(out_, 1, "NAME", info_.submitter.empty() ? Text(u"Kinfolio") : info_.submitter);
+    out_ += "0 TRLR\r\n";
+    if (counts) {
+        counts->individuals = static_cast<std::uint32_t>(d_.persons.size());
+        counts->families = static_cast<std::uint32_t>(fams_.size());
+        counts->sources = static_cast<std::uint32_t>(d_.sources.size());
+        counts->repositories = static_cast<std::uint32_t>(archives_.size());
+        std::uint64_t lines = 0;
+        for (char c : out_)
+            lines += c == '\n';
+        counts->lines = lines;
+    }
+    return std::move(out_);
+}
+
+} // namespace
+
+std::string WriteGedcom(const FamilyData& data, const WriteInfo& info, Report* report,
+                        WriteCounts* counts) {
+    Writer writer(data, info, report);
+    return writer.Run(counts);
+}
+
+} // namespace gedcom

@@ -1,0 +1,34 @@
+// Writing a family file's contents as GEDCOM 5.5.1 in UTF-8: the header, one INDI per
+// person, the families that couple events and the parents of Birth events form, the
+// sources and their repositories, and the trailer. Plain C++.
+#pragma once
+#include "companion/gedcom/model.h"
+#include "companion/gedcom/report.h"
+
+#include <string>
+
+namespace gedcom {
+
+struct WriteInfo {
+    Text submitter = u"Kinfolio"; // the SUBM record's NAME
+    std::string version = "1.0";  // HEAD SOUR VERS (ASCII)
+};
+
+struct WriteCounts {
+    std::uint32_t individuals = 0, families = 0, sources = 0, repositories = 0;
+    std::uint64_t lines = 0;
+};
+
+// The whole file: UTF-8 with a byte-order mark, CRLF line ends, no line longer than 255
+// bytes (longer values go on CONC lines, line breaks on CONT lines). What GEDCOM cannot say
+// of the contents is counted in *report.
+std::string WriteGedcom(const FamilyData& data, const WriteInfo& info, Report* report,
+                        WriteCounts* counts = nullptr);
+
+// Writes one GEDCOM line and its continuations into out (the building block of
+// WriteGedcom, exposed for tests): "@" doubled at the start of a line and in runs, CONT at
+// each line break, CONC to keep every line within 255 bytes, never splitting at a space.
+void AppendLine(std::string& out, int level, std::string_view tag, TextView value,
+                std::string_view xref = {});
+
+} // namespace gedcom
