@@ -2,7 +2,8 @@
 #include "device/shell/dlgtemplate.h"
 
 static void PutString(std::vector<WORD>& t, const wchar_t* s) {
-    for (; s && *s; ++s) t.push_back((WORD)*s);
+    for (; s && *s; ++s)
+        t.push_back((WORD)*s);
     t.push_back(0);
 }
 

@@ -7,7 +7,7 @@ struct DlgItemSpec {
     const wchar_t* windowClass; // L"EDIT", WC_LISTVIEWW, ...
     const wchar_t* text;
     WORD id;
-    DWORD style; // WS_CHILD | WS_VISIBLE are added
+    DWORD style;        // WS_CHILD | WS_VISIBLE are added
     short x, y, cx, cy; // dialog units
 };
 

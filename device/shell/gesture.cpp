@@ -1,4 +1,3 @@
-#include <stdio.h>
 // Tap-and-hold: telling a held pen from a tap, and SHRecognizeGesture.
 #include "device/shell/shellint.h"
 
@@ -11,26 +10,27 @@ static bool Near(POINT a, POINT b) {
 
 bool ShellWaitForHold(HWND hwnd, POINT screenPt, DWORD delayMs) {
     int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    //SetCapture(hwnd);
+    SetCapture(hwnd);
     DWORD start = GetTickCount();
     bool held = false;
     for (;;) {
         MSG msg;
         // The release stays queued, so that a tap still reaches the window as a click.
-        if (PeekMessageW(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE)) {printf("DBG up\n"); break;}
-        bool moved = false;
-        while (PeekMessageW(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
-            if (!Near(msg.pt, screenPt)) {moved = true; printf("DBG move %ld %ld vs %ld %ld time %lu down %lu extra %llx since %lu\n", msg.pt.x, msg.pt.y, screenPt.x, screenPt.y, msg.time, (unsigned long)GetMessageTime(), (unsigned long long)GetMessageExtraInfo(), GetTickCount()-start);}
-        if (moved || !(GetAsyncKeyState(button) & 0x8000)) {printf("DBG async %x\n", GetAsyncKeyState(button)); break;}
+        if (PeekMessageW(&msg, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE)) break;
+        if (!(GetAsyncKeyState(button) & 0x8000)) break;
+        // The pen's position, not that of queued moves: Wine may queue a move to where the
+        // pointer was before the press.
+        POINT pen;
+        if (GetCursorPos(&pen) && !Near(pen, screenPt)) break;
         DWORD elapsed = GetTickCount() - start;
         if (elapsed >= delayMs) {
             held = true;
             break;
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, delayMs - elapsed, QS_MOUSE);
+        DWORD wait = delayMs - elapsed < 20 ? delayMs - elapsed : 20;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_MOUSE);
     }
     if (GetCapture() == hwnd) ReleaseCapture();
-    printf("DBG wait -> %d after %lu\n", held, GetTickCount() - start); fflush(stdout);
     return held;
 }
 

@@ -133,8 +133,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    HWND relay = CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 inst, nullptr);
+    HWND relay =
+        CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE |
                   CCS_NOPARENTALIGN | CCS_NODIVIDER;
     if (!(info->dwFlags & SHCMBF_HIDDEN)) style |= WS_VISIBLE;

@@ -21,7 +21,8 @@ bool g_tracking; // the pen went down on the OK button
 const wchar_t kNavBarClass[] = L"KfShellNavBar";
 
 const Screen* Top() {
-    while (!g_screens.empty() && !IsWindow(g_screens.back().dlg)) g_screens.pop_back();
+    while (!g_screens.empty() && !IsWindow(g_screens.back().dlg))
+        g_screens.pop_back();
     return g_screens.empty() ? nullptr : &g_screens.back();
 }
 
@@ -118,9 +119,9 @@ LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CreateBar() {
     if (g_bar || !ShellRegisterClass(kNavBarClass, NavBarProc)) return;
-    g_bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavBarClass,
-                            L"", WS_POPUP, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    g_bar = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kNavBarClass, L"",
+                            WS_POPUP, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 } // namespace

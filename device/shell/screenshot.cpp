@@ -46,12 +46,12 @@ bool ShellSaveScreenshot(const wchar_t* path) {
     std::vector<uint8_t> rgb;
     if (!ShellCaptureScreen(&w, &h, &rgb)) return false;
     std::vector<uint8_t> png = PngEncodeRgb(w, h, rgb.data());
-    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE f =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    bool ok = WriteFile(f, png.data(), (DWORD)png.size(), &written, nullptr) &&
-              written == png.size();
+    bool ok =
+        WriteFile(f, png.data(), (DWORD)png.size(), &written, nullptr) && written == png.size();
     CloseHandle(f);
     return ok;
 }

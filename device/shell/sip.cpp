@@ -9,9 +9,9 @@ namespace {
 // The one panel of the process and its state (one thread, like every shell window).
 HWND g_panel;
 bool g_shown;
-bool g_digits;    // digits and signs instead of letters
-bool g_shift;     // the next letter is a capital
-int g_down = -1;  // the key under the pen
+bool g_digits;   // digits and signs instead of letters
+bool g_shift;    // the next letter is a capital
+int g_down = -1; // the key under the pen
 SipKey g_keys[SIP_MAX_KEYS];
 int g_keyCount;
 
@@ -99,7 +99,8 @@ void Paint(HWND hwnd) {
     DeleteObject(back);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, ShellFont());
-    for (int i = 0; i < g_keyCount; ++i) PaintKey(dc, i);
+    for (int i = 0; i < g_keyCount; ++i)
+        PaintKey(dc, i);
     SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
 }
@@ -133,10 +134,9 @@ bool CreatePanel() {
     if (g_panel) return true;
     if (!ShellRegisterClass(kPanelClass, PanelProc)) return false;
     RECT rc = PanelRect();
-    g_panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPanelClass,
-                              L"", WS_POPUP, rc.left, rc.top, rc.right - rc.left,
-                              rc.bottom - rc.top, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    g_panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPanelClass, L"",
+                              WS_POPUP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     Relayout();
     return g_panel != nullptr;
 }
@@ -155,8 +155,8 @@ BOOL SipShowIM(DWORD flags) {
     if (show) {
         if (!CreatePanel()) return FALSE;
         RECT rc = PanelRect();
-        SetWindowPos(g_panel, HWND_TOPMOST, rc.left, rc.top, rc.right - rc.left,
-                     rc.bottom - rc.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(g_panel, HWND_TOPMOST, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
     } else {
         ShowWindow(g_panel, SW_HIDE);
     }
@@ -170,8 +170,8 @@ BOOL SipGetInfo(SIPINFO* info) {
     RECT sip = PanelRect();
     info->fdwFlags = SIPF_DOCKED | (g_shown ? SIPF_ON : SIPF_OFF);
     info->rcSipRect = sip;
-    info->rcVisibleDesktop = RECT{0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
-                                  g_shown ? sip.top : ShellScreenHeight()};
+    info->rcVisibleDesktop =
+        RECT{0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(), g_shown ? sip.top : ShellScreenHeight()};
     if (info->cbSize >= offsetof(SIPINFO, pvImData)) info->dwImDataSize = 0;
     return TRUE;
 }
@@ -183,12 +183,18 @@ HWND ShellInputPanelWindow() {
 bool ShellInputPanelKeyRect(const wchar_t* label, RECT* rc) {
     if (!label || !rc) return false;
     SipKeyKind kind = SIPKEY_CHAR;
-    if (wcscmp(label, L"space") == 0) kind = SIPKEY_SPACE;
-    else if (wcscmp(label, L"back") == 0) kind = SIPKEY_BACK;
-    else if (wcscmp(label, L"enter") == 0) kind = SIPKEY_ENTER;
-    else if (wcscmp(label, L"shift") == 0) kind = SIPKEY_SHIFT;
-    else if (wcscmp(label, L"123") == 0 || wcscmp(label, L"abc") == 0) kind = SIPKEY_MODE;
-    else if (wcslen(label) != 1) return false;
+    if (wcscmp(label, L"space") == 0)
+        kind = SIPKEY_SPACE;
+    else if (wcscmp(label, L"back") == 0)
+        kind = SIPKEY_BACK;
+    else if (wcscmp(label, L"enter") == 0)
+        kind = SIPKEY_ENTER;
+    else if (wcscmp(label, L"shift") == 0)
+        kind = SIPKEY_SHIFT;
+    else if (wcscmp(label, L"123") == 0 || wcscmp(label, L"abc") == 0)
+        kind = SIPKEY_MODE;
+    else if (wcslen(label) != 1)
+        return false;
     if (!g_keyCount) g_keyCount = SipLayout(g_digits, ShellScreenWidth(), g_keys);
     for (int i = 0; i < g_keyCount; ++i) {
         const SipKey& key = g_keys[i];

@@ -53,7 +53,8 @@ int SipLayout(bool digits, int width, SipKey* keys) {
         if (rows[r].left != SIPKEY_CHAR) add(0, side, rows[r].left, 0);
         if (rows[r].right != SIPKEY_CHAR && rows[r].left == SIPKEY_CHAR)
             x = width - side - count * unit;
-        for (int i = 0; i < count; ++i, x += unit) add(x, x + unit, SIPKEY_CHAR, rows[r].chars[i]);
+        for (int i = 0; i < count; ++i, x += unit)
+            add(x, x + unit, SIPKEY_CHAR, rows[r].chars[i]);
         if (rows[r].right != SIPKEY_CHAR) add(width - side, width, rows[r].right, 0);
     }
     return n;

@@ -5,9 +5,9 @@
 enum SipKeyKind { SIPKEY_CHAR, SIPKEY_SPACE, SIPKEY_BACK, SIPKEY_ENTER, SIPKEY_SHIFT, SIPKEY_MODE };
 
 struct SipKey {
-    RECT rc;     // in the panel's client coordinates
+    RECT rc; // in the panel's client coordinates
     SipKeyKind kind;
-    wchar_t ch;  // SIPKEY_CHAR: the character typed (lower case on the letters)
+    wchar_t ch; // SIPKEY_CHAR: the character typed (lower case on the letters)
 };
 
 #define SIP_MAX_KEYS 48

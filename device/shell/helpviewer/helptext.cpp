@@ -23,7 +23,8 @@ bool StartsWithNoCase(const std::wstring& s, size_t at, const wchar_t* prefix) {
 }
 
 std::wstring Lower(std::wstring s) {
-    for (auto& c : s) c = (wchar_t)towlower(c);
+    for (auto& c : s)
+        c = (wchar_t)towlower(c);
     return s;
 }
 
@@ -32,16 +33,16 @@ struct Entity {
     wchar_t ch;
 };
 const Entity kEntities[] = {
-    {L"amp", L'&'},       {L"lt", L'<'},         {L"gt", L'>'},         {L"quot", L'"'},
-    {L"apos", L'\''},     {L"nbsp", 0x00A0},     {L"copy", 0x00A9},     {L"reg", 0x00AE},
-    {L"trade", 0x2122},   {L"deg", 0x00B0},      {L"times", 0x00D7},    {L"middot", 0x00B7},
-    {L"bull", 0x2022},    {L"hellip", 0x2026},   {L"ndash", 0x2013},    {L"mdash", 0x2014},
-    {L"lsquo", 0x2018},   {L"rsquo", 0x2019},    {L"ldquo", 0x201C},    {L"rdquo", 0x201D},
-    {L"laquo", 0x00AB},   {L"raquo", 0x00BB},    {L"agrave", 0x00E0},   {L"aacute", 0x00E1},
-    {L"acirc", 0x00E2},   {L"auml", 0x00E4},     {L"ccedil", 0x00E7},   {L"egrave", 0x00E8},
-    {L"eacute", 0x00E9},  {L"ecirc", 0x00EA},    {L"euml", 0x00EB},     {L"iuml", 0x00EF},
-    {L"ocirc", 0x00F4},   {L"ouml", 0x00F6},     {L"uuml", 0x00FC},     {L"szlig", 0x00DF},
-    {L"Auml", 0x00C4},    {L"Ouml", 0x00D6},     {L"Uuml", 0x00DC},     {L"Eacute", 0x00C9},
+    {L"amp", L'&'},      {L"lt", L'<'},       {L"gt", L'>'},       {L"quot", L'"'},
+    {L"apos", L'\''},    {L"nbsp", 0x00A0},   {L"copy", 0x00A9},   {L"reg", 0x00AE},
+    {L"trade", 0x2122},  {L"deg", 0x00B0},    {L"times", 0x00D7},  {L"middot", 0x00B7},
+    {L"bull", 0x2022},   {L"hellip", 0x2026}, {L"ndash", 0x2013},  {L"mdash", 0x2014},
+    {L"lsquo", 0x2018},  {L"rsquo", 0x2019},  {L"ldquo", 0x201C},  {L"rdquo", 0x201D},
+    {L"laquo", 0x00AB},  {L"raquo", 0x00BB},  {L"agrave", 0x00E0}, {L"aacute", 0x00E1},
+    {L"acirc", 0x00E2},  {L"auml", 0x00E4},   {L"ccedil", 0x00E7}, {L"egrave", 0x00E8},
+    {L"eacute", 0x00E9}, {L"ecirc", 0x00EA},  {L"euml", 0x00EB},   {L"iuml", 0x00EF},
+    {L"ocirc", 0x00F4},  {L"ouml", 0x00F6},   {L"uuml", 0x00FC},   {L"szlig", 0x00DF},
+    {L"Auml", 0x00C4},   {L"Ouml", 0x00D6},   {L"Uuml", 0x00DC},   {L"Eacute", 0x00C9},
 };
 
 std::wstring DecodeEntities(const std::wstring& s) {
@@ -90,7 +91,9 @@ std::vector<Token> Tokenize(const std::wstring& html) {
     std::vector<Token> tokens;
     size_t i = 0, n = html.size();
     auto addText = [&](size_t from, size_t to) {
-        if (to > from) tokens.push_back(Token{false, false, L"", DecodeEntities(html.substr(from, to - from)), {}});
+        if (to > from)
+            tokens.push_back(
+                Token{false, false, L"", DecodeEntities(html.substr(from, to - from)), {}});
     };
     while (i < n) {
         if (html[i] != L'<') {
@@ -114,7 +117,8 @@ std::vector<Token> Tokenize(const std::wstring& html) {
             t.closing = true;
             ++j;
         }
-        while (j < n && iswalnum(html[j])) t.name += (wchar_t)towlower(html[j++]);
+        while (j < n && iswalnum(html[j]))
+            t.name += (wchar_t)towlower(html[j++]);
         if (t.name.empty()) { // a lone '<' is text
             addText(i, i + 1);
             ++i;
@@ -134,11 +138,13 @@ std::vector<Token> Tokenize(const std::wstring& html) {
                 ++j;
                 continue;
             }
-            while (j < n && iswspace(html[j])) ++j;
+            while (j < n && iswspace(html[j]))
+                ++j;
             std::wstring value;
             if (j < n && html[j] == L'=') {
                 ++j;
-                while (j < n && iswspace(html[j])) ++j;
+                while (j < n && iswspace(html[j]))
+                    ++j;
                 if (j < n && (html[j] == L'"' || html[j] == L'\'')) {
                     wchar_t q = html[j++];
                     size_t end = html.find(q, j);
@@ -146,7 +152,8 @@ std::vector<Token> Tokenize(const std::wstring& html) {
                     value = html.substr(j, end - j);
                     j = end < n ? end + 1 : n;
                 } else {
-                    while (j < n && !iswspace(html[j]) && html[j] != L'>') value += html[j++];
+                    while (j < n && !iswspace(html[j]) && html[j] != L'>')
+                        value += html[j++];
                 }
             }
             t.attrs.emplace_back(an, DecodeEntities(value));
@@ -231,7 +238,8 @@ class TextBuilder {
         size_t end = out_.find_last_not_of(L" \n");
         std::wstring s = start == std::wstring::npos ? L"" : out_.substr(start, end - start + 1);
         std::wstring crlf;
-        for (wchar_t c : s) crlf += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+        for (wchar_t c : s)
+            crlf += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
         return crlf;
     }
     std::wstring OneLine() {
@@ -243,7 +251,8 @@ class TextBuilder {
 
   private:
     void TrimSpaces() {
-        while (!out_.empty() && out_.back() == L' ') out_.pop_back();
+        while (!out_.empty() && out_.back() == L' ')
+            out_.pop_back();
         space_ = false;
     }
     void Line() {
@@ -291,7 +300,8 @@ size_t HeadingOf(const std::vector<Token>& tokens, size_t a) {
     }
     size_t i = a + 1;
     if (i < tokens.size() && tokens[i].tag && tokens[i].closing && tokens[i].name == L"a") ++i;
-    while (i < tokens.size() && IsBlank(tokens[i])) ++i;
+    while (i < tokens.size() && IsBlank(tokens[i]))
+        ++i;
     if (i < tokens.size() && HeadingLevel(tokens[i]) && !tokens[i].closing) return i;
     return tokens.size();
 }
@@ -314,7 +324,8 @@ bool HelpParseCommandLine(const std::wstring& line, std::wstring* path, std::wst
         if (i == std::wstring::npos) return false;
     }
     std::wstring s = line.substr(i);
-    while (!s.empty() && (s.back() == L' ' || s.back() == L'\t')) s.pop_back();
+    while (!s.empty() && (s.back() == L' ' || s.back() == L'\t'))
+        s.pop_back();
     if (s.size() >= 2 && s.front() == L'"' && s.back() == L'"') s = s.substr(1, s.size() - 2);
     if (StartsWithNoCase(s, 0, L"file:")) s = s.substr(5);
     // file:///C:/x.htm
@@ -330,7 +341,8 @@ std::wstring HelpDecode(const std::string& bytes) {
     size_t n = bytes.size();
     if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
         std::wstring s((n - 2) / 2, L'\0');
-        for (size_t i = 0; i < s.size(); ++i) s[i] = (wchar_t)(b[2 + 2 * i] | b[3 + 2 * i] << 8);
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = (wchar_t)(b[2 + 2 * i] | b[3 + 2 * i] << 8);
         return s;
     }
     size_t skip = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
@@ -344,7 +356,8 @@ std::wstring HelpDecode(const std::string& bytes) {
         wide = MultiByteToWideChar(cp, 0, p, len, nullptr, 0);
     }
     std::wstring s(wide > 0 ? wide : 0, L'\0');
-    if (wide > 0) MultiByteToWideChar(cp, cp == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, p, len, s.data(), wide);
+    if (wide > 0)
+        MultiByteToWideChar(cp, cp == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0, p, len, s.data(), wide);
     return s;
 }
 
@@ -363,7 +376,10 @@ HelpSection HelpExtract(const std::wstring& html, const std::wstring& topic) {
     }
     if (anchor == tokens.size()) {
         size_t body = FindTag(tokens, 0, L"body", false);
-        size_t from = body < tokens.size() ? body + 1 : (title < tokens.size() ? FindTag(tokens, title, L"title", true) + 1 : 0);
+        size_t from =
+            body < tokens.size()
+                ? body + 1
+                : (title < tokens.size() ? FindTag(tokens, title, L"title", true) + 1 : 0);
         result.text = Render(tokens, from, bodyEnd, false);
         return result;
     }

@@ -25,9 +25,8 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
     if (ok) {
         bytes->resize((size_t)size.QuadPart);
         DWORD got = 0;
-        ok = bytes->empty() ||
-             (ReadFile(f, bytes->data(), (DWORD)bytes->size(), &got, nullptr) &&
-              got == bytes->size());
+        ok = bytes->empty() || (ReadFile(f, bytes->data(), (DWORD)bytes->size(), &got, nullptr) &&
+                                got == bytes->size());
     }
     CloseHandle(f);
     return ok;
@@ -87,13 +86,13 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&icc);
     // The whole command line: the program passes only "file:...", without a program name.
     Shown shown = Load(GetCommandLineW());
-    DlgItemSpec text = {L"EDIT", L"", kTextId,
-                        WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 160, 160};
+    DlgItemSpec text = {
+        L"EDIT", L"", kTextId, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+        0,       0,   160,     160};
     // Topmost, like the shell's bars: the viewer stands in front of the program that
     // started it, input panel included.
     std::vector<WORD> tpl =
         BuildDialogTemplate(WS_POPUP, WS_EX_TOPMOST, L"Help", 160, 200, &text, 1);
-    DialogBoxIndirectParamW(inst, (LPCDLGTEMPLATEW)tpl.data(), nullptr, ViewerProc,
-                            (LPARAM)&shown);
+    DialogBoxIndirectParamW(inst, (LPCDLGTEMPLATEW)tpl.data(), nullptr, ViewerProc, (LPARAM)&shown);
     return 0;
 }
