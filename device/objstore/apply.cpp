@@ -249,14 +249,15 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
              uint32_t count) {
     std::string& keys = v->key;
     keys.clear();
-    size_t nkeys = db->sorts.empty() ? 1 : db->sorts.size();
     if (db->sorts.empty()) {
-        Put32(keys, 0);
+        Put16(keys, 0);
     } else {
+        size_t cap = kMaxKeyBlock / db->sorts.size() - 2;
         std::string one;
         for (const VolSortSpec& s : db->sorts) {
             BuildKey(v->coll, s, props, bytes, count, &one);
-            Put32(keys, uint32_t(one.size()));
+            if (one.size() > cap) one.resize(cap);
+            Put16(keys, uint16_t(one.size()));
             keys += one;
         }
     }
@@ -265,9 +266,8 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
     r->oid = oid;
     r->db = db->oid;
     r->propBytes = bytes;
-    r->keyBytes = uint32_t(keys.size());
+    r->keyBytes = uint16_t(keys.size());
     r->propCount = uint16_t(count);
-    r->keyCount = uint16_t(nkeys);
     std::memcpy(r->KeyBlock(), keys.data(), keys.size());
     if (bytes) std::memcpy(r->KeyBlock() + keys.size(), props, bytes);
     return r;
@@ -278,6 +278,7 @@ void FreeRec(Contents* c, Rec* r) {
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
+    v->changes++;
     ByteReader r{p, p + n};
     switch (r.U8()) {
     case kEntryNextOid: {

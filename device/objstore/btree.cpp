@@ -1,5 +1,5 @@
 // Counted B+tree: leaves hold record pointers in order; inner nodes hold, per child, the
-// child's first record (the separator) and the number of records below it.
+// child's first record with its key head (the separator) and the number of records below it.
 #include "device/objstore/btree.h"
 
 #include "device/objstore/record.h"
@@ -22,9 +22,15 @@ namespace {
 struct Leaf : BNode {
     Rec* rec[kFan];
 };
+// A child's first record, with its key's first 8 bytes as a number: most comparisons on the
+// way down are decided by that number, without reading the record.
+struct Sep {
+    uint64_t head;
+    Rec* rec;
+};
 struct Inner : BNode {
     BNode* kid[kFan];
-    Rec* low[kFan];
+    Sep sep[kFan];
     uint32_t cnt[kFan];
 };
 
@@ -68,7 +74,27 @@ void FreeTree(BNode* n) {
 }
 
 Rec* First(const BNode* n) {
-    return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->low[0];
+    return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->sep[0].rec;
+}
+
+uint64_t Head(const Rec* r, int slot) {
+    const uint8_t* k;
+    uint32_t n;
+    r->Key(slot, &k, &n);
+    uint64_t h = 0;
+    for (uint32_t i = 0; i < 8; i++)
+        h = h << 8 | (i < n ? k[i] : 0);
+    return h;
+}
+
+Sep SepOf(Rec* r, int slot) {
+    return Sep{Head(r, slot), r};
+}
+
+// A separator against a record r whose head is h.
+int CompareSep(const Sep& s, const Rec* r, uint64_t h, int slot) {
+    if (s.head != h) return s.head < h ? -1 : 1;
+    return CompareRecs(s.rec, r, slot);
 }
 uint32_t Count(const BNode* n) {
     if (n->leaf) return n->n;
@@ -78,12 +104,12 @@ uint32_t Count(const BNode* n) {
     return c;
 }
 
-// The child of an inner node whose range holds r: the last whose first record is <= r.
-int ChildFor(const Inner* in, const Rec* r, int slot) {
-    int lo = 1, hi = in->n; // find first k >= 1 with low[k] > r
+// The child of an inner node whose range holds r (head h): the last whose first record is <= r.
+int ChildFor(const Inner* in, const Rec* r, uint64_t h, int slot) {
+    int lo = 1, hi = in->n; // find first k >= 1 whose separator is > r
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (CompareRecs(in->low[mid], r, slot) <= 0)
+        if (CompareSep(in->sep[mid], r, h, slot) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -92,7 +118,7 @@ int ChildFor(const Inner* in, const Rec* r, int slot) {
 }
 
 // Inserts r below node; returns the new right sibling when node split.
-BNode* Insert(BNode* node, Rec* r, int slot) {
+BNode* Insert(BNode* node, Rec* r, uint64_t h, int slot) {
     if (node->leaf) {
         Leaf* l = AsLeaf(node);
         int lo = 0, hi = l->n;
@@ -122,17 +148,17 @@ BNode* Insert(BNode* node, Rec* r, int slot) {
         return right;
     }
     Inner* in = AsInner(node);
-    int k = ChildFor(in, r, slot);
+    int k = ChildFor(in, r, h, slot);
     // Allocate before descending so that a failed split allocation changes nothing below.
     Inner* spare = in->n == kFan ? NewInner() : nullptr;
     BNode* sib;
     try {
-        sib = Insert(in->kid[k], r, slot);
+        sib = Insert(in->kid[k], r, h, slot);
     } catch (...) {
         delete spare;
         throw;
     }
-    if (k == 0 && CompareRecs(r, in->low[0], slot) < 0) in->low[0] = r;
+    if (k == 0 && CompareSep(in->sep[0], r, h, slot) > 0) in->sep[0] = Sep{h, r};
     if (!sib) {
         in->cnt[k]++;
         delete spare;
@@ -145,7 +171,7 @@ BNode* Insert(BNode* node, Rec* r, int slot) {
         int half = kFan / 2;
         Inner* right = spare;
         std::memcpy(right->kid, &in->kid[half], sizeof(BNode*) * (kFan - half));
-        std::memcpy(right->low, &in->low[half], sizeof(Rec*) * (kFan - half));
+        std::memcpy(right->sep, &in->sep[half], sizeof(Sep) * (kFan - half));
         std::memcpy(right->cnt, &in->cnt[half], sizeof(uint32_t) * (kFan - half));
         right->n = uint16_t(kFan - half);
         in->n = uint16_t(half);
@@ -156,10 +182,10 @@ BNode* Insert(BNode* node, Rec* r, int slot) {
         spare = right;
     }
     std::memmove(&into->kid[at + 1], &into->kid[at], sizeof(BNode*) * (into->n - at));
-    std::memmove(&into->low[at + 1], &into->low[at], sizeof(Rec*) * (into->n - at));
+    std::memmove(&into->sep[at + 1], &into->sep[at], sizeof(Sep) * (into->n - at));
     std::memmove(&into->cnt[at + 1], &into->cnt[at], sizeof(uint32_t) * (into->n - at));
     into->kid[at] = sib;
-    into->low[at] = First(sib);
+    into->sep[at] = SepOf(First(sib), slot);
     into->cnt[at] = Count(sib);
     into->n++;
     return spare; // the new right half, or null when this node did not split
@@ -173,7 +199,7 @@ void Append(BNode* a, BNode* b) {
         Inner* x = AsInner(a);
         const Inner* y = AsInner(b);
         std::memcpy(&x->kid[a->n], y->kid, sizeof(BNode*) * b->n);
-        std::memcpy(&x->low[a->n], y->low, sizeof(Rec*) * b->n);
+        std::memcpy(&x->sep[a->n], y->sep, sizeof(Sep) * b->n);
         std::memcpy(&x->cnt[a->n], y->cnt, sizeof(uint32_t) * b->n);
     }
     a->n = uint16_t(a->n + b->n);
@@ -182,12 +208,12 @@ void Append(BNode* a, BNode* b) {
 void RemoveChild(Inner* in, int k) {
     int tail = in->n - k - 1;
     std::memmove(&in->kid[k], &in->kid[k + 1], sizeof(BNode*) * tail);
-    std::memmove(&in->low[k], &in->low[k + 1], sizeof(Rec*) * tail);
+    std::memmove(&in->sep[k], &in->sep[k + 1], sizeof(Sep) * tail);
     std::memmove(&in->cnt[k], &in->cnt[k + 1], sizeof(uint32_t) * tail);
     in->n--;
 }
 
-bool Erase(BNode* node, const Rec* r, int slot) {
+bool Erase(BNode* node, const Rec* r, uint64_t h, int slot) {
     if (node->leaf) {
         Leaf* l = AsLeaf(node);
         int lo = 0, hi = l->n;
@@ -204,16 +230,16 @@ bool Erase(BNode* node, const Rec* r, int slot) {
         return true;
     }
     Inner* in = AsInner(node);
-    int k = ChildFor(in, r, slot);
+    int k = ChildFor(in, r, h, slot);
     BNode* kid = in->kid[k];
-    if (!Erase(kid, r, slot)) return false;
+    if (!Erase(kid, r, h, slot)) return false;
     in->cnt[k]--;
     if (kid->n == 0) {
         FreeNode(kid);
         RemoveChild(in, k);
         return true;
     }
-    in->low[k] = First(kid);
+    if (in->sep[k].rec != First(kid)) in->sep[k] = SepOf(First(kid), slot);
     // Merge a thin child into a neighbour when both fit in one node.
     if (kid->n < kFan / 4) {
         int left = k > 0 && in->kid[k - 1]->n + kid->n <= kFan ? k - 1 : -1;
@@ -247,7 +273,8 @@ bool CheckNode(const BNode* n, int slot, int depth, int* leafDepth, const Rec** 
     uint32_t total = 0;
     for (int i = 0; i < in->n; i++) {
         uint32_t c = 0;
-        if (in->low[i] != First(in->kid[i])) return false;
+        if (in->sep[i].rec != First(in->kid[i]) || in->sep[i].head != Head(in->sep[i].rec, slot))
+            return false;
         if (!CheckNode(in->kid[i], slot, depth + 1, leafDepth, prev, &c)) return false;
         if (c != in->cnt[i]) return false;
         total += c;
@@ -283,17 +310,17 @@ void IndexInsert(Index* ix, Rec* r) {
     Inner* top = ix->root->n == kFan ? NewInner() : nullptr; // room for a root split
     BNode* sib;
     try {
-        sib = Insert(ix->root, r, ix->slot);
+        sib = Insert(ix->root, r, Head(r, ix->slot), ix->slot);
     } catch (...) {
         delete top;
         throw;
     }
     if (sib) {
         top->kid[0] = ix->root;
-        top->low[0] = First(ix->root);
+        top->sep[0] = SepOf(First(ix->root), ix->slot);
         top->cnt[0] = Count(ix->root);
         top->kid[1] = sib;
-        top->low[1] = First(sib);
+        top->sep[1] = SepOf(First(sib), ix->slot);
         top->cnt[1] = Count(sib);
         top->n = 2;
         ix->root = top;
@@ -304,7 +331,7 @@ void IndexInsert(Index* ix, Rec* r) {
 }
 
 bool IndexErase(Index* ix, const Rec* r) {
-    if (!ix->root || !Erase(ix->root, r, ix->slot)) return false;
+    if (!ix->root || !Erase(ix->root, r, Head(r, ix->slot), ix->slot)) return false;
     ix->count--;
     while (ix->root && !ix->root->leaf && ix->root->n == 1) {
         BNode* kid = AsInner(ix->root)->kid[0];
@@ -335,9 +362,10 @@ int64_t IndexRank(const Index* ix, const Rec* r) {
     const BNode* n = ix->root;
     if (!n) return -1;
     int64_t pos = 0;
+    uint64_t h = Head(r, ix->slot);
     while (!n->leaf) {
         const Inner* in = AsInner(n);
-        int k = ChildFor(in, r, ix->slot);
+        int k = ChildFor(in, r, h, ix->slot);
         for (int i = 0; i < k; i++)
             pos += in->cnt[i];
         n = in->kid[k];
@@ -358,10 +386,22 @@ int64_t IndexRank(const Index* ix, const Rec* r) {
 uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool after) {
     const BNode* n = ix->root;
     if (!n) return 0;
-    // "before" is true for records that come before the wanted position.
+    // "Before" holds for records that come before the wanted position. On the way down the
+    // separators' heads decide wherever the key's first bytes differ.
     auto before = [&](const Rec* r) {
         int c = CompareToPrefix(r, ix->slot, key, len);
         return after ? c <= 0 : c < 0;
+    };
+    uint32_t m = len < 8 ? len : 8;
+    uint64_t mask = m == 8 ? ~uint64_t(0) : m == 0 ? 0 : ~uint64_t(0) << (8 * (8 - m));
+    uint64_t want = 0;
+    for (uint32_t i = 0; i < 8; i++)
+        want = want << 8 | (i < len ? key[i] : 0);
+    want &= mask;
+    auto sepBefore = [&](const Sep& s) {
+        uint64_t h = s.head & mask;
+        if (h != want) return h < want;
+        return before(s.rec);
     };
     uint32_t pos = 0;
     while (!n->leaf) {
@@ -369,7 +409,7 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool afte
         int lo = 1, hi = in->n; // first k >= 1 whose first record is not before
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (before(in->low[mid]))
+            if (sepBefore(in->sep[mid]))
                 lo = mid + 1;
             else
                 hi = mid;
@@ -412,7 +452,7 @@ void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
                 Inner* in = NewInner();
                 for (size_t j = 0; j < n; j++) {
                     in->kid[j] = level[i + j];
-                    in->low[j] = First(level[i + j]);
+                    in->sep[j] = SepOf(First(level[i + j]), ix->slot);
                     in->cnt[j] = Count(level[i + j]);
                 }
                 in->n = uint16_t(n);

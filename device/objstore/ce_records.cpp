@@ -68,20 +68,34 @@ void FillValue(const VolValue& v, CEPROPVAL* out, LPBYTE* data) {
 // blob data, growing the buffer when allowed.
 int Deliver(void* ctx, uint32_t, const uint8_t* props, uint32_t bytes, uint32_t count) {
     ReadRequest& rq = *static_cast<ReadRequest*>(ctx);
-    std::vector<VolValue> all(count);
+    // Small records (all the program's) need no allocation here.
+    VolValue allSmall[32];
+    const VolValue* pickSmall[32];
+    std::vector<VolValue> allBig;
+    std::vector<const VolValue*> pickBig;
+    VolValue* all = allSmall;
+    if (count > 32) {
+        allBig.resize(count);
+        all = allBig.data();
+    }
     ByteReader r{props, props + bytes};
-    for (VolValue& v : all)
-        DecodeValue(r, &v);
+    for (uint32_t i = 0; i < count; i++)
+        DecodeValue(r, &all[i]);
     size_t n = rq.ids ? rq.idCount : count;
-    std::vector<const VolValue*> pick(n, nullptr);
+    const VolValue** pick = pickSmall;
+    if (n > 32) {
+        pickBig.resize(n);
+        pick = pickBig.data();
+    }
     size_t size = n * sizeof(CEPROPVAL);
     for (size_t i = 0; i < n; i++) {
         if (!rq.ids) {
             pick[i] = &all[i];
         } else {
-            for (const VolValue& v : all)
-                if (v.propid == rq.ids[i]) {
-                    pick[i] = &v;
+            pick[i] = nullptr;
+            for (uint32_t k = 0; k < count; k++)
+                if (all[k].propid == rq.ids[i]) {
+                    pick[i] = &all[k];
                     break;
                 }
         }
@@ -185,7 +199,13 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::vector<VolValue> vals(cPropID);
+    VolValue small[32];
+    std::vector<VolValue> big;
+    VolValue* vals = small;
+    if (cPropID > 32) {
+        big.resize(cPropID);
+        vals = big.data();
+    }
     for (WORD i = 0; i < cPropID; i++)
         if (!ValueFromCe(rgPropVal[i], &vals[i])) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -195,7 +215,7 @@ CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL
     int cursor = CursorOf(hDbase, &v);
     if (cursor < 0) return 0;
     uint32_t oid = 0;
-    if (!CeOk(VolWrite(v, cursor, oidRecord, vals.data(), vals.size(), &oid))) return 0;
+    if (!CeOk(VolWrite(v, cursor, oidRecord, vals, cPropID, &oid))) return 0;
     return oid;
 }
 

@@ -79,6 +79,7 @@ int CompactLocked(Volume* v) {
         os->remove(v->tmpPath.c_str());
         return e;
     }
+    WaitForSync(v);
     os->close(v->file);
     v->file = nullptr;
     v->salt = h.salt;

@@ -54,9 +54,8 @@ int VolCreateDb(Volume* v, const VolDbInfo& info, uint32_t mask, uint32_t* oid) 
         if (mask & kInfoFlags) db.dbFlags = info.dbFlags;
         if (mask & kInfoSorts) db.sorts = info.sorts;
         uint64_t time = (mask & kInfoModTime) && info.modified ? info.modified : v->os->now();
-        std::string payload;
-        EncodePutDb(&payload, db, time);
-        if (int e = AppendEntry(v, payload)) return e;
+        EncodePutDb(NewEntry(v), db, time);
+        if (int e = CommitEntry(v)) return e;
         *oid = db.oid;
         return int(kOk);
     });
@@ -76,9 +75,8 @@ int VolSetDbInfo(Volume* v, uint32_t oid, const VolDbInfo& info, uint32_t mask) 
         next.dbFlags = (mask & kInfoFlags) ? info.dbFlags : it->second->dbFlags;
         next.sorts = (mask & kInfoSorts) ? info.sorts : it->second->sorts;
         uint64_t time = (mask & kInfoModTime) && info.modified ? info.modified : v->os->now();
-        std::string payload;
-        EncodePutDb(&payload, next, time);
-        return AppendEntry(v, payload);
+        EncodePutDb(NewEntry(v), next, time);
+        return CommitEntry(v);
     });
 }
 
@@ -88,9 +86,8 @@ int VolDeleteDb(Volume* v, uint32_t oid) {
         auto it = v->c->dbs.find(oid);
         if (it == v->c->dbs.end()) return int(kErrInvalidParameter);
         if (it->second->cursors > 0) return int(kErrSharingViolation);
-        std::string payload;
-        EncodeDelDb(&payload, oid);
-        return AppendEntry(v, payload);
+        EncodeDelDb(NewEntry(v), oid);
+        return CommitEntry(v);
     });
 }
 

@@ -1,5 +1,5 @@
-// Win32 files for the engine: positioned ReadFile/WriteFile, LockFileEx on the lock file, a
-// named shared mapping per volume path, MoveFileEx to replace the file.
+// Win32 files for the engine: ReadFile/WriteFile at the file pointer, LockFileEx on the lock file,
+// a named shared mapping per volume path, MoveFileEx to replace the file.
 #include "device/objstore/errors.h"
 #include "device/objstore/os.h"
 
@@ -51,12 +51,22 @@ void Close(VolFile* f) {
     delete f;
 }
 
+// Positioned by the file pointer: under Wine an OVERLAPPED offset makes each call a round trip
+// to the server (about 17 us), the pointer costs nothing. A volume uses its handles under its
+// own lock, so the pointer is not shared.
+bool Seek(VolFile* f, uint64_t off) {
+    LARGE_INTEGER li;
+    li.QuadPart = LONGLONG(off);
+    return SetFilePointerEx(f->h, li, nullptr, FILE_BEGIN) != 0;
+}
+
 int Read(VolFile* f, uint64_t off, void* buf, size_t n, size_t* got) {
+    *got = 0;
+    if (!Seek(f, off)) return LastError();
     size_t done = 0;
     while (done < n) {
         DWORD want = n - done > 0x40000000 ? 0x40000000 : DWORD(n - done), read = 0;
-        OVERLAPPED ov = At(off + done);
-        if (!ReadFile(f->h, static_cast<char*>(buf) + done, want, &read, &ov)) {
+        if (!ReadFile(f->h, static_cast<char*>(buf) + done, want, &read, nullptr)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
             return LastError();
         }
@@ -68,11 +78,11 @@ int Read(VolFile* f, uint64_t off, void* buf, size_t n, size_t* got) {
 }
 
 int Write(VolFile* f, uint64_t off, const void* buf, size_t n) {
+    if (!Seek(f, off)) return LastError();
     size_t done = 0;
     while (done < n) {
         DWORD want = n - done > 0x40000000 ? 0x40000000 : DWORD(n - done), wrote = 0;
-        OVERLAPPED ov = At(off + done);
-        if (!WriteFile(f->h, static_cast<const char*>(buf) + done, want, &wrote, &ov))
+        if (!WriteFile(f->h, static_cast<const char*>(buf) + done, want, &wrote, nullptr))
             return LastError();
         if (wrote == 0) return kErrWriteFault;
         done += wrote;

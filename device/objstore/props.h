@@ -1,6 +1,7 @@
-// Property values of records and their encoding, shared by memory and the journal:
-// u32 property id, then the value: 2 bytes (I2, UI2), 4 (I4, UI4, BOOL), 8 (R8, FILETIME), or
-// u32 length and the data (LPWSTR: UTF-16 units, no terminator; BLOB: bytes).
+// Property values of records and their encoding, shared by memory and the journal: the
+// property number (u16) and type (u8), then the value: 2 bytes (I2, UI2), 4 (I4, UI4, BOOL),
+// 8 (R8, FILETIME), or a length (LEB128, 1 to 5 bytes) and the data (LPWSTR: UTF-16 units
+// without terminator; BLOB: bytes). All little-endian.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Records by CEOID: an open-addressing hash table of record pointers (linear probing,
-// deletion by backward shift), 8 bytes a slot.
+// deletion by backward shift), 8 bytes a slot. User-space pointers leave their top 16 bits
+// zero, so a slot keeps 16 bits of the CEOID's hash there and a probe reads a record only
+// when those match. Table sizes grow by half, so the table is 57 to 85 % full.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +10,9 @@
 struct Rec;
 
 struct RecMap {
-    std::vector<Rec*> slots; // size a power of two, or empty
+    std::vector<uintptr_t> slots; // tagged pointers; 0 is empty
     size_t count = 0;
+    bool tagged = true; // false once a record lies above the tag bits (never on x86-64)
 };
 
 Rec* RecMapFind(const RecMap* m, uint32_t oid);
@@ -18,8 +21,11 @@ void RecMapPut(RecMap* m, Rec* r);
 void RecMapErase(RecMap* m, uint32_t oid);
 void RecMapReserve(RecMap* m, size_t n);
 void RecMapClear(RecMap* m);
+inline Rec* RecMapSlot(const RecMap* m, uintptr_t slot) {
+    return reinterpret_cast<Rec*>(m->tagged ? slot & ((uintptr_t(1) << 48) - 1) : slot);
+}
 // Calls f for every record (do not change the map meanwhile).
 template <class F> void RecMapEach(const RecMap* m, F f) {
-    for (Rec* r : m->slots)
-        if (r) f(r);
+    for (uintptr_t s : m->slots)
+        if (s) f(RecMapSlot(m, s));
 }

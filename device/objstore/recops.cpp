@@ -24,6 +24,10 @@ const Index& Order(const Cursor& cur, const Db& db) {
 // position of the record that follows).
 Rec* Current(Volume* v, Cursor& cur, const Db& db, uint32_t* pos) {
     const Index& ix = Order(cur, db);
+    if (cur.cur && cur.stamp == v->changes) {
+        *pos = cur.pos;
+        return cur.rec;
+    }
     if (cur.cur) {
         Rec* r = RecMapFind(&v->c->recs, cur.cur);
         if (r && r->db == db.oid) {
@@ -31,6 +35,8 @@ Rec* Current(Volume* v, Cursor& cur, const Db& db, uint32_t* pos) {
             if (k >= 0) {
                 *pos = uint32_t(k);
                 cur.pos = uint32_t(k);
+                cur.rec = r;
+                cur.stamp = v->changes;
                 return r;
             }
         }
@@ -40,9 +46,11 @@ Rec* Current(Volume* v, Cursor& cur, const Db& db, uint32_t* pos) {
     return nullptr;
 }
 
-void SetOn(Cursor& cur, const Rec* r, uint32_t pos) {
+void SetOn(Volume* v, Cursor& cur, Rec* r, uint32_t pos) {
     cur.cur = r->oid;
     cur.pos = pos;
+    cur.rec = r;
+    cur.stamp = v->changes;
 }
 void SetEnd(Cursor& cur, const Db& db) {
     cur.cur = 0;
@@ -164,7 +172,7 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
         cur.db = dbOid;
         cur.order = order;
         cur.autoInc = autoIncrement;
-        if (Rec* first = IndexAt(&db->idx[order], 0)) SetOn(cur, first, 0);
+        if (Rec* first = IndexAt(&db->idx[order], 0)) SetOn(v, cur, first, 0);
         db->cursors++;
         *id = int(slot);
         return int(kOk);
@@ -177,6 +185,7 @@ int VolCloseCursor(Volume* v, int id) {
     auto it = v->c->dbs.find(v->cursors[id].db);
     if (it != v->c->dbs.end()) it->second->cursors--;
     v->cursors[id].used = false;
+    WaitForSync(v); // a flush under way may not yet hold what was written before it
     if (v->dirty && v->file) {
         v->os->sync(v->file);
         v->dirty = false;
@@ -250,7 +259,7 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
             return int(kErrSeek);
         }
         Rec* r = IndexAt(&ix, uint32_t(target));
-        SetOn(*cur, r, uint32_t(target));
+        SetOn(v, *cur, r, uint32_t(target));
         *oid = r->oid;
         if (index) *index = uint32_t(target);
         return int(kOk);
@@ -272,11 +281,11 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
         *oid = r->oid;
         if (cur->autoInc) {
             if (Rec* next = IndexAt(&ix, pos + 1))
-                SetOn(*cur, next, pos + 1);
+                SetOn(v, *cur, next, pos + 1);
             else
                 SetEnd(*cur, *db);
         } else {
-            SetOn(*cur, r, pos);
+            SetOn(v, *cur, r, pos);
         }
         return int(kOk);
     });
@@ -291,7 +300,8 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
         Db* db;
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         // The record's properties after the write: the old ones, changed in place, then new.
-        std::vector<VolValue> merged;
+        std::vector<VolValue>& merged = v->merged;
+        merged.clear();
         if (oid) {
             Rec* r = RecMapFind(&v->c->recs, oid);
             if (!r || r->db != db->oid) return int(kErrInvalidParameter);
@@ -320,10 +330,9 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
         if (props.size() > kMaxRecordBytes) return int(kErrInvalidParameter);
         uint32_t recOid = oid ? oid : v->c->nextOid;
         if (int e = CheckConstraints(v, *db, recOid, props, uint32_t(merged.size()))) return e;
-        std::string payload;
-        EncodePutRec(&payload, db->oid, recOid, v->os->now(), uint32_t(merged.size()),
+        EncodePutRec(NewEntry(v), db->oid, recOid, v->os->now(), uint32_t(merged.size()),
                      reinterpret_cast<const uint8_t*>(props.data()), props.size());
-        if (int e = AppendEntry(v, payload)) return e;
+        if (int e = CommitEntry(v)) return e;
         *outOid = recOid;
         return int(kOk);
     });
@@ -337,8 +346,7 @@ int VolDeleteRecord(Volume* v, int id, uint32_t oid) {
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         Rec* r = RecMapFind(&v->c->recs, oid);
         if (!r || r->db != db->oid) return int(kErrInvalidParameter);
-        std::string payload;
-        EncodeDelRec(&payload, db->oid, oid, v->os->now());
-        return AppendEntry(v, payload);
+        EncodeDelRec(NewEntry(v), db->oid, oid, v->os->now());
+        return CommitEntry(v);
     });
 }

@@ -10,24 +10,28 @@ struct Rec {
     uint32_t oid;
     uint32_t db;        // CEOID of the database
     uint32_t propBytes; // size of the encoded properties
-    uint32_t keyBytes;  // size of the key block: per key, u32 length and the bytes
+    uint16_t keyBytes;  // size of the key block: per key, u16 length and the bytes
     uint16_t propCount;
-    uint16_t keyCount;
 
     uint8_t* KeyBlock() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* KeyBlock() const { return reinterpret_cast<const uint8_t*>(this + 1); }
     const uint8_t* Props() const { return KeyBlock() + keyBytes; }
     size_t BlockSize() const { return sizeof(Rec) + keyBytes + propBytes; }
 
-    // The key of sort order slot (< keyCount).
+    // The key of sort order slot.
     void Key(int slot, const uint8_t** k, uint32_t* n) const {
         const uint8_t* p = KeyBlock();
         for (int i = 0; i < slot; i++)
-            p += 4 + Load32(p);
-        *n = Load32(p);
-        *k = p + 4;
+            p += 2 + Load16(p);
+        *n = Load16(p);
+        *k = p + 2;
     }
 };
+static_assert(sizeof(Rec) == 16, "record header");
+
+// The keys of one record together are at most this long; longer keys are cut (only texts and
+// blobs of many thousand characters come near it).
+constexpr size_t kMaxKeyBlock = 0xFFFF;
 
 // Record order of one sort order: key bytes (a shorter key that is a prefix sorts first),
 // then CEOID.

@@ -56,6 +56,7 @@ void Publish(Volume* v) {
 }
 
 int Reopen(Volume* v) {
+    WaitForSync(v);
     if (v->file) v->os->close(v->file);
     v->file = nullptr;
     return v->os->open(v->path.c_str(), true, &v->file);
@@ -90,8 +91,17 @@ void WorkerMain(Volume* v) {
     while (!v->stop) {
         auto now = std::chrono::steady_clock::now();
         if (v->dirty && now - v->firstDirty >= kFlushDelay) {
-            if (v->file) v->os->sync(v->file);
+            // Flushed outside the lock, so that writes go on meanwhile; whoever closes the
+            // file waits for this first.
             v->dirty = false;
+            if (VolFile* f = v->file) {
+                v->syncing = true;
+                lk.unlock();
+                v->os->sync(f);
+                v->syncing = false; // before taking mu again: WaitForSync holds it
+                lk.lock();
+            }
+            continue;
         }
         if (v->leased && LoadShared32(&v->shared->want) != v->wantSeen) {
             v->grantsSeen = LoadShared32(&v->shared->grants);
@@ -156,6 +166,7 @@ int LoadFile(Volume* v, bool create) {
         size = kFileHeaderSize;
     }
     std::unique_ptr<Contents> old = std::move(v->c);
+    v->changes++;
     v->c = std::make_unique<Contents>();
     v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
     v->bulk = true;
@@ -228,11 +239,15 @@ int BeginWrite(Volume* v) {
     return kOk;
 }
 
-int AppendEntry(Volume* v, const std::string& payload) {
+std::string* NewEntry(Volume* v) {
+    v->entry.clear();
+    BeginEntry(&v->entry);
+    return &v->entry;
+}
+
+int CommitEntry(Volume* v) {
     std::string& e = v->entry;
-    e.clear();
-    BeginEntry(&e);
-    e += payload;
+    size_t payloadSize = e.size() - kEntryHeaderSize;
     EndEntry(&e, 0, v->end, v->salt);
     if (v->end + e.size() > (uint64_t(1) << 62)) return kErrDiskFull;
     if (int err = v->os->write(v->file, v->end, e.data(), e.size())) {
@@ -242,7 +257,7 @@ int AppendEntry(Volume* v, const std::string& payload) {
     int err;
     try {
         err = ApplyEntry(v, reinterpret_cast<const uint8_t*>(e.data()) + kEntryHeaderSize,
-                         uint32_t(payload.size()));
+                         uint32_t(payloadSize));
     } catch (const std::bad_alloc&) {
         // The entry is in the file; memory is rebuilt from it at the next call.
         v->broken = true;
@@ -264,6 +279,11 @@ int AppendEntry(Volume* v, const std::string& payload) {
         v->firstDirty = now;
     }
     return kOk;
+}
+
+void WaitForSync(Volume* v) {
+    while (v->syncing)
+        std::this_thread::yield();
 }
 
 void ReleaseLease(Volume* v) {
@@ -332,6 +352,7 @@ void VolUnmount(Volume* v) {
             if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk) CompactLocked(v);
         } catch (const std::bad_alloc&) {
         }
+        WaitForSync(v);
         if (v->dirty && v->file) v->os->sync(v->file);
         v->dirty = false;
         ReleaseLease(v);

@@ -7,6 +7,7 @@
 #include "device/objstore/record.h"
 #include "device/objstore/volume.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -63,6 +64,10 @@ struct Cursor {
     // On a record (cur != 0), or between records: before the record at position pos.
     uint32_t cur = 0;
     uint32_t pos = 0;
+    // While nothing changed in the volume (stamp is its change count), the current record is
+    // rec at pos, with no need to look it up.
+    uint64_t stamp = 0;
+    Rec* rec = nullptr;
 };
 
 // The first bytes of the shared mapping; every process of the volume maps them.
@@ -88,8 +93,9 @@ struct Volume {
     uint64_t end = 0; // end of the entries taken in
     std::unique_ptr<Contents> c;
     std::vector<Cursor> cursors;
-    bool bulk = false;   // loading: indexes are built at the end
-    bool broken = false; // memory may differ from the file: reload first
+    uint64_t changes = 1; // bumped by every change taken into memory
+    bool bulk = false;    // loading: indexes are built at the end
+    bool broken = false;  // memory may differ from the file: reload first
 
     // Writing: the lease of the file lock, and the deferred flush.
     std::mutex mu;
@@ -99,6 +105,7 @@ struct Volume {
     bool stop = false;
     bool leased = false;
     bool dirty = false;
+    std::atomic<bool> syncing{false}; // the worker flushes the file without holding mu
     uint32_t wantSeen = 0;
     // After giving the lease up to a waiting process, wait for it to take the lock before
     // asking again, or the lock would come straight back here.
@@ -107,6 +114,8 @@ struct Volume {
     std::chrono::steady_clock::time_point lastWrite, firstDirty;
     std::string entry; // scratch for building entries
     std::string key;   // scratch for keys
+    std::string props; // scratch for a record's properties
+    std::vector<VolValue> merged;
 };
 
 // apply.cpp
@@ -133,8 +142,12 @@ void EncodeNextOid(std::string* out, uint32_t next);
 int LoadFile(Volume* v, bool create); // under the lock: read the whole file into v->c
 int Sync(Volume* v);                  // at the start of every call
 int BeginWrite(Volume* v);            // takes the write lock (as a lease) and catches up
-int AppendEntry(Volume* v, const std::string& payload); // writes one entry and applies it
+// Writing one entry: NewEntry gives the buffer to append the payload to, CommitEntry frames,
+// writes and applies it.
+std::string* NewEntry(Volume* v);
+int CommitEntry(Volume* v);
 void StopWorker(Volume* v);
+void WaitForSync(Volume* v); // before closing or replacing v->file (mu held)
 void ReleaseLease(Volume* v);
 uint32_t LoadShared32(const uint32_t* p);
 uint64_t LoadShared64(const uint64_t* p);

@@ -14,7 +14,7 @@
 namespace {
 // A record with a one-key block holding a 2-byte big-endian key.
 struct TestRec {
-    alignas(Rec) uint8_t block[sizeof(Rec) + 6];
+    alignas(Rec) uint8_t block[sizeof(Rec) + 4];
     Rec* rec() { return reinterpret_cast<Rec*>(block); }
 };
 
@@ -24,12 +24,12 @@ std::unique_ptr<TestRec> MakeTestRec(uint32_t oid, uint16_t key) {
     r->oid = oid;
     r->db = 1;
     r->propBytes = 0;
-    r->keyBytes = 6;
+    r->keyBytes = 4;
     r->propCount = 0;
-    r->keyCount = 1;
-    Store32(r->KeyBlock(), 2);
-    r->KeyBlock()[4] = uint8_t(key >> 8);
-    r->KeyBlock()[5] = uint8_t(key);
+    r->KeyBlock()[0] = 2; // u16 length
+    r->KeyBlock()[1] = 0;
+    r->KeyBlock()[2] = uint8_t(key >> 8);
+    r->KeyBlock()[3] = uint8_t(key);
     return t;
 }
 
