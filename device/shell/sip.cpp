@@ -69,6 +69,31 @@ void Press(const SipKey& key) {
     InvalidateRect(g_panel, nullptr, FALSE);
 }
 
+// The arrows of the back and enter keys (the font has no such signs).
+void PaintArrow(HDC dc, const SipKey& key, COLORREF colour) {
+    int cx = (key.rc.left + key.rc.right) / 2, cy = (key.rc.top + key.rc.bottom) / 2;
+    POINT shaft[3];
+    int n;
+    if (key.kind == SIPKEY_BACK) {
+        shaft[0] = {cx + 7, cy};
+        shaft[1] = {cx - 6, cy};
+        n = 2;
+    } else {
+        shaft[0] = {cx + 6, cy - 5};
+        shaft[1] = {cx + 6, cy + 2};
+        shaft[2] = {cx - 6, cy + 2};
+        n = 3;
+    }
+    POINT tip = shaft[n - 1];
+    POINT head[3] = {{tip.x + 4, tip.y - 4}, tip, {tip.x + 4, tip.y + 4}};
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    Polyline(dc, shaft, n);
+    Polyline(dc, head, 3);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 void PaintKey(HDC dc, int i) {
     const SipKey& key = g_keys[i];
     bool lit = i == g_down || (key.kind == SIPKEY_SHIFT && g_shift);
@@ -85,8 +110,10 @@ void PaintKey(HDC dc, int i) {
     DeleteObject(face);
     wchar_t label[8];
     SipKeyLabel(key, g_digits, g_shift, label, ARRAYSIZE(label));
-    SetTextColor(dc, lit ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    COLORREF ink = lit ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    SetTextColor(dc, ink);
     DrawTextW(dc, label, -1, &rc, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    if (key.kind == SIPKEY_BACK || key.kind == SIPKEY_ENTER) PaintArrow(dc, key, ink);
 }
 
 void Paint(HWND hwnd) {

@@ -63,8 +63,8 @@ int SipLayout(bool digits, int width, SipKey* keys) {
 void SipKeyLabel(const SipKey& key, bool digits, bool shift, wchar_t* text, int cch) {
     switch (key.kind) {
     case SIPKEY_SPACE: swprintf(text, cch, L"%ls", L""); return;
-    case SIPKEY_BACK: swprintf(text, cch, L"%ls", L"\x2190"); return;
-    case SIPKEY_ENTER: swprintf(text, cch, L"%ls", L"\x21B5"); return;
+    case SIPKEY_BACK:
+    case SIPKEY_ENTER: swprintf(text, cch, L"%ls", L""); return; // drawn as arrows
     case SIPKEY_SHIFT: swprintf(text, cch, L"%ls", L"shift"); return;
     case SIPKEY_MODE: swprintf(text, cch, L"%ls", digits ? L"abc" : L"123"); return;
     case SIPKEY_CHAR: break;

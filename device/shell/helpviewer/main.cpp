@@ -51,6 +51,33 @@ Shown Load(const wchar_t* commandLine) {
     return Shown{section.title.empty() ? L"Help" : section.title, section.text};
 }
 
+// The text fills the screen; it has a scroll bar only when it is longer than that.
+HWND MakeText(HWND dlg, const std::wstring& text, bool scroll) {
+    RECT rc;
+    GetClientRect(dlg, &rc);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    if (scroll) style |= WS_VSCROLL;
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", style, 0, 0, rc.right, rc.bottom, dlg,
+                                (HMENU)(UINT_PTR)kTextId, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, WM_SETFONT, SendMessageW(dlg, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
+    SetWindowTextW(edit, text.c_str());
+    return edit;
+}
+
+bool Overflows(HWND edit) {
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(edit, WM_GETFONT, 0, 0));
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    RECT rc;
+    SendMessageW(edit, EM_GETRECT, 0, (LPARAM)&rc);
+    LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+    return lines * tm.tmHeight > rc.bottom - rc.top;
+}
+
 INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -59,12 +86,11 @@ INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         SHINITDLGINFO sh = {SHIDIM_FLAGS, dlg,
                             SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
         SHInitDialog(&sh);
-        RECT rc;
-        GetClientRect(dlg, &rc);
-        HWND text = GetDlgItem(dlg, kTextId);
-        MoveWindow(text, 0, 0, rc.right, rc.bottom, FALSE);
-        SendMessageW(text, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
-        SetWindowTextW(text, shown->text.c_str());
+        HWND text = MakeText(dlg, shown->text, false);
+        if (Overflows(text)) {
+            DestroyWindow(text);
+            text = MakeText(dlg, shown->text, true);
+        }
         SetFocus(text);
         SendMessageW(text, EM_SETSEL, 0, 0);
         return FALSE;
@@ -86,13 +112,10 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&icc);
     // The whole command line: the program passes only "file:...", without a program name.
     Shown shown = Load(GetCommandLineW());
-    DlgItemSpec text = {
-        L"EDIT", L"", kTextId, WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-        0,       0,   160,     160};
     // Topmost, like the shell's bars: the viewer stands in front of the program that
     // started it, input panel included.
     std::vector<WORD> tpl =
-        BuildDialogTemplate(WS_POPUP, WS_EX_TOPMOST, L"Help", 160, 200, &text, 1);
+        BuildDialogTemplate(WS_POPUP, WS_EX_TOPMOST, L"Help", 160, 200, nullptr, 0);
     DialogBoxIndirectParamW(inst, (LPCDLGTEMPLATEW)tpl.data(), nullptr, ViewerProc, (LPARAM)&shown);
     return 0;
 }
