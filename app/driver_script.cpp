@@ -45,7 +45,8 @@ bool ParseDriverScript(const std::wstring& text, std::vector<DriverStep>* steps,
                 step.quoted.push_back(true);
             } else {
                 size_t start = i;
-                while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
+                while (i < line.size() && line[i] != L' ' && line[i] != L'\t')
+                    ++i;
                 step.words.push_back(line.substr(start, i - start));
                 step.quoted.push_back(false);
             }
@@ -78,6 +79,7 @@ bool MatchWithInserts(const std::wstring& pattern, const std::wstring& found) {
             return false;
         }
     }
-    while (p < pattern.size() && isInsert(p)) p += 2;
+    while (p < pattern.size() && isInsert(p))
+        p += 2;
     return p == pattern.size();
 }
