@@ -188,6 +188,7 @@ int VolCloseCursor(Volume* v, int id) {
     WaitForSync(v); // a flush under way may not yet hold what was written before it
     if (v->dirty && v->file) {
         v->os->sync(v->file);
+        v->stats.flushes++;
         v->dirty = false;
     }
     return kOk;

@@ -46,7 +46,10 @@ int TakeLock(Volume* v) {
         __atomic_add_fetch(&v->shared->want, 1, __ATOMIC_ACQ_REL);
         e = v->os->lock(v->lockFile, true);
     }
-    if (!e) __atomic_add_fetch(&v->shared->grants, 1, __ATOMIC_ACQ_REL);
+    if (!e) {
+        __atomic_add_fetch(&v->shared->grants, 1, __ATOMIC_ACQ_REL);
+        v->stats.locks++;
+    }
     return e;
 }
 
@@ -67,6 +70,7 @@ int CatchUpLocked(Volume* v) {
     if (v->broken || !v->file || LoadShared32(&v->shared->generation) != v->generation) {
         if (int e = Reopen(v)) return e;
         if (int e = LoadFile(v, true)) return e;
+        v->stats.reloads++;
         v->broken = false;
         return kOk;
     }
@@ -98,6 +102,7 @@ void WorkerMain(Volume* v) {
                 v->syncing = true;
                 lk.unlock();
                 v->os->sync(f);
+                v->stats.flushes++;
                 v->syncing = false; // before taking mu again: WaitForSync holds it
                 lk.lock();
             }
@@ -207,6 +212,7 @@ int Sync(Volume* v) {
                 ScanResult res = ScanBuffer(reinterpret_cast<const uint8_t*>(buf.data()),
                                             buf.size(), v->end, v->salt, ApplyCallback, v);
                 v->end = res.validEnd;
+                v->stats.unlockedReads++;
                 if (res.error) return res.error;
                 if (!res.torn) return kOk;
             }
@@ -369,6 +375,11 @@ void VolFlushNow(Volume* v) {
     if (v->dirty && v->file) v->os->sync(v->file);
     v->dirty = false;
     ReleaseLease(v);
+}
+
+VolStats VolGetStats(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    return v->stats;
 }
 
 uint64_t VolFileSize(Volume* v) {

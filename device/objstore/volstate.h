@@ -112,6 +112,7 @@ struct Volume {
     bool yielding = false;
     uint32_t grantsSeen = 0;
     std::chrono::steady_clock::time_point lastWrite, firstDirty;
+    VolStats stats;
     std::string entry; // scratch for building entries
     std::string key;   // scratch for keys
     std::string props; // scratch for a record's properties

@@ -85,6 +85,13 @@ int VolWrite(Volume* v, int cursor, uint32_t oid, const VolValue* vals, size_t n
 int VolDeleteRecord(Volume* v, int cursor, uint32_t oid);
 
 // Test and measurement hooks.
+struct VolStats {
+    uint64_t locks = 0;         // times this mount took the file lock
+    uint64_t unlockedReads = 0; // other processes' entries taken in without the lock
+    uint64_t reloads = 0;       // whole file read again (another process compacted)
+    uint64_t flushes = 0;       // flushes of the volume file
+};
+VolStats VolGetStats(Volume* v);
 int VolCompact(Volume* v);       // rewrites the file now
 int VolCheck(Volume* v);         // checks every invariant of memory; kErrFileCorrupt if one fails
 size_t VolMemoryUse(Volume* v);  // bytes held for records, indexes and tables

@@ -178,3 +178,59 @@ TEST_F(TwoProcesses, EachSeesTheOthersWritesAtItsNextCall) {
     VolUnmount(c);
 }
 } // namespace
+
+namespace {
+TEST_F(TwoProcesses, AWriterKeepsTheLockAndAReaderTakesNone) {
+    Volume* w = Mount();
+    Volume* r = Mount();
+    uint32_t db = MakeDb(w, u"Lease", {SortOn(0x13)});
+    int cw = OpenCursor(w, db), cr = OpenCursor(r, db);
+    VolStats w0 = VolGetStats(w), r0 = VolGetStats(r);
+    for (uint32_t i = 0; i < 2000; i++) {
+        Put(w, cw, 0, {U4Prop(0, i)});
+        if (i % 10 == 0) {
+            VolDbInfo info;
+            ASSERT_EQ(kOk, VolGetDbInfo(r, db, &info));
+            ASSERT_EQ(i + 1, info.count); // the reader sees every write at its next call
+        }
+    }
+    VolStats w1 = VolGetStats(w), r1 = VolGetStats(r);
+    // The writer's lock is a lease: not one lock per write (the lease lapses only after the
+    // writer has been idle, which a slow machine may make happen now and then).
+    EXPECT_LT(w1.locks - w0.locks, 50u);
+    // The reader took the writer's entries in from the file without any lock.
+    EXPECT_EQ(r0.locks, r1.locks);
+    EXPECT_GT(r1.unlockedReads, r0.unlockedReads);
+    // Closing a handle flushes what was written.
+    VolCloseCursor(w, cw);
+    EXPECT_GT(VolGetStats(w).flushes, w1.flushes);
+    VolCloseCursor(r, cr);
+    VolUnmount(w);
+    VolUnmount(r);
+}
+
+TEST_F(Engine, UnmountCompactsAJournalMuchLargerThanItsRecords) {
+    Volume* v = Mount();
+    uint32_t db = MakeDb(v, u"Churn", {SortOn(0x13)});
+    int c = OpenCursor(v, db);
+    std::u16string text(200, u'x');
+    uint32_t keep = Put(v, c, 0, {U4Prop(0, 1), TextProp(1, text)});
+    uint32_t gone = Put(v, c, 0, {U4Prop(0, 2)});
+    ASSERT_EQ(kOk, VolDeleteRecord(v, c, gone));
+    for (uint32_t i = 0; i < 5000; i++)
+        Put(v, c, keep, {U4Prop(0, i)});
+    uint64_t before = VolFileSize(v);
+    ASSERT_GT(before, 1u << 20);
+    VolCloseCursor(v, c);
+    VolUnmount(v);
+    EXPECT_LT(FileBytes().size(), 4096u);
+    v = Mount();
+    c = OpenCursor(v, db);
+    EXPECT_EQ(4999, U4At(v, c, 0, 0x13));
+    // CEOIDs after the compaction still come after every one handed out before it, even
+    // the deleted record's, which the compacted file no longer holds.
+    EXPECT_GT(Put(v, c, 0, {U4Prop(0, 7)}), gone);
+    VolCloseCursor(v, c);
+    VolUnmount(v);
+}
+} // namespace
