@@ -28,7 +28,9 @@ void DrawIn(HDC dc, const wchar_t* text, const RECT* rect, UINT format, int colo
     DrawCellText(dc, text, &r, format);
 }
 
-int Width(const RECT* rect) { return rect->right - rect->left; }
+int Width(const RECT* rect) {
+    return rect->right - rect->left;
+}
 
 // The year text of a Birth or Died event and its colour class; no event, or one that
 // cannot be read, reads as no date in black.
@@ -61,8 +63,7 @@ bool ReadPersonCell(DWORD position, bool withNames, NameSet* names, WORD* sex, C
     const CEPROPID ids[8] = {kPersonBirth,  kPersonDeath,  kPersonFlags,  kPersonSurname,
                              kPersonGiven1, kPersonGiven2, kPersonGiven3, kPersonSuffix};
     RecordProps props;
-    if (ReadRecordProps(store, 0, withNames ? 8 : 2, ids, g_recordHeap, &props) == 0)
-        return false;
+    if (ReadRecordProps(store, 0, withNames ? 8 : 2, ids, g_recordHeap, &props) == 0) return false;
     *birth = PropLong(props, kPersonBirth, kNoEvent);
     *death = PropLong(props, kPersonDeath, kNoEvent);
     if (withNames) {
@@ -139,15 +140,14 @@ const wchar_t* Abbreviation(int type) {
 // Tab 2: the sibling label alone for a full brother or sister, else its first three
 // characters and the initial of the parent they share.
 void SiblingLabel(const EventRow& e, wchar_t* out, int capacity) {
-    lstrcpynW(out, StartupLabel(e.type == EVENT_BIRTH ? IDS_LBL_SIBLING_BIRTH
-                                                      : IDS_LBL_SIBLING_ADOPTION),
-              capacity);
+    lstrcpynW(
+        out, StartupLabel(e.type == EVENT_BIRTH ? IDS_LBL_SIBLING_BIRTH : IDS_LBL_SIBLING_ADOPTION),
+        capacity);
     const CEOID father = g_currentCouple[0], mother = g_currentCouple[1];
-    if (e.first == father && e.first != kNoPerson && e.second == mother &&
-        e.second != kNoPerson)
+    if (e.first == father && e.first != kNoPerson && e.second == mother && e.second != kNoPerson)
         return;
-    const wchar_t* role = StartupLabel(e.first == father ? IDS_LBL_ROLE_FATHER
-                                                         : IDS_LBL_ROLE_MOTHER);
+    const wchar_t* role =
+        StartupLabel(e.first == father ? IDS_LBL_ROLE_FATHER : IDS_LBL_ROLE_MOTHER);
     int at = lstrlenW(out);
     if (at > 3) at = 3;
     out[at] = role[0];
@@ -176,8 +176,8 @@ void DrawPersonName(HDC dc, CEOID person, const RECT* rect, int width) {
     wchar_t name[kDisplayNameChars] = L"";
     NameSet names;
     WORD sex = COLOUR_NEUTRAL;
-    if (!DisplayNameOfPerson(g_stores[STORE_PERSON], person, dc, &names,
-                             NAME_STYLE_GIVEN_FIRST, name, MARGIN_1PX, width, &sex))
+    if (!DisplayNameOfPerson(g_stores[STORE_PERSON], person, dc, &names, NAME_STYLE_GIVEN_FIRST,
+                             name, MARGIN_1PX, width, &sex))
         sex = COLOUR_NEUTRAL;
     DrawIn(dc, name, rect, kLeft, sex);
 }
@@ -196,8 +196,7 @@ void DrawEventOther(HDC dc, const EventRow& e, const RECT* cell) {
     const int width = Width(cell) - 1;
     const CEOID me = g_currentPerson;
     const int t = e.type;
-    const bool childEvent =
-        t == EVENT_ADOPTION || t == EVENT_BIRTH || t == EVENT_LDS_SEALING_CHILD;
+    const bool childEvent = t == EVENT_ADOPTION || t == EVENT_BIRTH || t == EVENT_LDS_SEALING_CHILD;
     const EventType* row = EventTypeRow(t);
     // For attributes the table's count field is the longest value: they name nobody.
     const int linked = row && !IsAttribute(t) ? row->countOrMaxLength : 0;
@@ -252,8 +251,7 @@ void PaintPersonCell(const DRAWITEMSTRUCT* item, DWORD position, int column, con
         c.found = ReadPersonCell(position, column == 0, &names, &sex, &c.birth, &c.death);
         if (c.found && column == 0) {
             wchar_t name[kDisplayNameChars];
-            ComposeDisplayName(dc, names, NAME_STYLE_SURNAME_FIRST, name, MARGIN_1PX,
-                               Width(rect));
+            ComposeDisplayName(dc, names, NAME_STYLE_SURNAME_FIRST, name, MARGIN_1PX, Width(rect));
             DrawIn(dc, name, rect, kLeft, sex);
         }
         if (column == 0) return;
@@ -314,8 +312,8 @@ void PaintChildRow(const DRAWITEMSTRUCT* item, int, int column, const RECT* rect
         wchar_t name[kDisplayNameChars] = L"";
         NameSet names;
         WORD sex = COLOUR_NEUTRAL;
-        if (!DisplayNameOfPerson(g_stores[STORE_PERSON], child, dc, &names,
-                                 NAME_STYLE_GIVEN_FIRST, name, MARGIN_1PX, Width(rect), &sex))
+        if (!DisplayNameOfPerson(g_stores[STORE_PERSON], child, dc, &names, NAME_STYLE_GIVEN_FIRST,
+                                 name, MARGIN_1PX, Width(rect), &sex))
             sex = COLOUR_NEUTRAL;
         DrawIn(dc, name, rect, kLeft, sex);
     } else if (column == 1) {

@@ -3,6 +3,7 @@
 
 #include "app/framework.h"
 #include "app/startup.h"
+#include "screens/viewoption.h"
 #include "store/uihooks.h"
 
 namespace {
@@ -14,4 +15,5 @@ void OutOfMemory(HWND owner) {
 void RegisterScreens() {
     SetChooserProc(FamilyFileChooserProc);
     g_reportOutOfMemory = OutOfMemory;
+    g_viewOptionProc = ViewOptionProc;
 }
