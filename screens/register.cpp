@@ -3,6 +3,9 @@
 
 #include "app/framework.h"
 #include "app/startup.h"
+#include "screens/pageeditor.h"
+#include "screens/personindex.h"
+#include "screens/sourcelist.h"
 #include "screens/viewoption.h"
 #include "store/uihooks.h"
 
@@ -16,4 +19,6 @@ void RegisterScreens() {
     SetChooserProc(FamilyFileChooserProc);
     g_reportOutOfMemory = OutOfMemory;
     g_viewOptionProc = ViewOptionProc;
+    g_openPageEditor = OpenPageEditor;
+    g_openSourceList = OpenSourceListToManage;
 }
