@@ -14,6 +14,7 @@
 #include "draw/personname.h"
 #include "draw/rowpainters.h"
 #include "draw/textfit.h"
+#include "draw/titlestrip.h"
 #include "rsrc/resource.h"
 #include "screens/couple.h"
 #include "screens/later_screens.h"
@@ -536,14 +537,11 @@ INT_PTR OnCtlColor(HDC dc, HWND control) {
     return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
 }
 
+// A line between the spouses and their events.
 void OnPaint(HWND dlg) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dlg, &ps);
-    RECT r;
-    GetWindowRect(GetDlgItem(dlg, IDC_COUPLE_EVENTS), &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    MoveToEx(dc, 0, r.top - 1, nullptr);
-    LineTo(dc, g_screenWidth, r.top - 1);
+    DrawSeparatorNear(dlg, dc, IDC_COUPLE_EVENTS, false);
     EndPaint(dlg, &ps);
 }
 } // namespace

@@ -9,7 +9,6 @@
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/displayname.h"
-#include "draw/fonts.h"
 #include "draw/listfit.h"
 #include "draw/ownerdraw.h"
 #include "draw/personname.h"
@@ -85,6 +84,17 @@ struct ControlDC {
         ReleaseDC(control, dc);
     }
 };
+
+// The control's font made bold and given to it; the caller deletes it.
+HFONT BoldFontOf(HWND dlg, int id) {
+    LOGFONTW lf{};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dlg, id, WM_GETFONT, 0, 0)), sizeof lf,
+               &lf);
+    lf.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirectW(&lf);
+    if (font) SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return font;
+}
 
 // ---- Columns and rows -----------------------------------------------------------------
 
@@ -548,7 +558,7 @@ void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_INDIVIDUAL_VIEW);
     g_view = ViewState{};
     g_view.contextTarget = SIDE_NONE;
-    g_view.nameFont = SetBoldControlFont(dlg, IDC_PERSON_NAME);
+    g_view.nameFont = BoldFontOf(dlg, IDC_PERSON_NAME);
     RECT r;
     GetWindowRect(dlg, &r);
     // The menu bar lies over the dialog's last pixels: the list and the tabs end above it.
