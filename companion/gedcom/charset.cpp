@@ -248,16 +248,16 @@ void DecodeAnsel(const std::uint8_t* data, std::size_t size, Text* out, std::uin
                 out->push_back(kAnselHigh[data[i] - 0x80]);
             ++i;
         }
-        char16_t base = 0;
-        bool haveBase = false;
-        if (i < size && data[i] != '\r' && data[i] != '\n') {
-            std::uint8_t b = data[i++];
-            base = b < 0x80 ? b : kAnselHigh[b - 0x80];
-            if (base == 0xFFFD) ++*replaced;
-            haveBase = base != 0;
-        }
-        if (!haveBase) {
+        if (i >= size || data[i] == '\r' || data[i] == '\n') {
             // A mark with nothing to sit on stays a combining character.
+            out->append(marks, marks + markCount);
+            if (i < size) out->push_back(data[i++]);
+            continue;
+        }
+        std::uint8_t b = data[i++];
+        char16_t base = b < 0x80 ? b : kAnselHigh[b - 0x80];
+        if (base == 0xFFFD) ++*replaced;
+        if (base == 0) {
             out->append(marks, marks + markCount);
             continue;
         }

@@ -92,6 +92,13 @@ Text DateText(const Record& r, const Node& date) {
     return text;
 }
 
+// The value of a DATE line; a 7.0 PHRASE beside it is more than the fields hold.
+ParsedDate DateOf(const Record& r, const Node& date) {
+    ParsedDate parsed = ParseDate(date.value);
+    if (FindChild(r, date, "PHRASE")) parsed.complete = false;
+    return parsed;
+}
+
 CitationIn CitationOf(ReaderState& s, const Record& r, const Node& n) {
     CitationIn c;
     if (n.pointer)
@@ -119,7 +126,7 @@ CitationIn CitationOf(ReaderState& s, const Record& r, const Node& n) {
             for (const Node& d : ChildrenOf(r, k)) {
                 if (Tag(d, "DATE")) {
                     Text text = DateText(r, d);
-                    ParsedDate date = ParseDate(text);
+                    ParsedDate date = DateOf(r, d);
                     c.page.date = date.value;
                     if (!date.complete) {
                         s.report->Adjusted(kCitationDate);
@@ -186,7 +193,7 @@ EventIn EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool s
     for (const Node& k : ChildrenOf(r, n)) {
         if (Tag(k, "DATE")) {
             Text text = DateText(r, k);
-            ParsedDate date = ParseDate(text);
+            ParsedDate date = DateOf(r, k);
             e.date = date.value;
             if (!date.complete) {
                 s.report->Adjusted(kDateNote);
@@ -379,6 +386,8 @@ void TakeIndi(ReaderState& s, const Record& r) {
                 else
                     s.Drop(k.tag);
             }
+        } else if ((Tag(n, "FAMC") || Tag(n, "FAMS")) && Trim(n.value).empty()) {
+            // A 7.0 void pointer: no family.
         } else if (Tag(n, "NOTE") || Tag(n, "SNOTE")) {
             indi.notes.push_back(NoteOf(s, r, n));
         } else if (Tag(n, "SOUR")) {
@@ -412,6 +421,8 @@ void TakeFam(ReaderState& s, const Record& r) {
                 .push_back(s.Use(n));
             for (const Node& k : ChildrenOf(r, n))
                 s.Drop(k.tag);
+        } else if ((Tag(n, "HUSB") || Tag(n, "WIFE") || Tag(n, "CHIL")) && Trim(n.value).empty()) {
+            // A 7.0 void pointer: nobody.
         } else if (Tag(n, "NOTE") || Tag(n, "SNOTE")) {
             fam.notes.push_back(NoteOf(s, r, n));
         } else if (Tag(n, "SOUR")) {
@@ -483,8 +494,6 @@ bool TakeRecord(ReaderState& s, const Record& r) {
     const Node& root = r.Root();
     RecordKind kind = RecordKind::Other;
     std::uint32_t index = kNone;
-    // The header and the submitter describe the file, not the family.
-    if (Tag(root, "HEAD") || Tag(root, "SUBM") || Tag(root, "SUBN")) return true;
     if (Tag(root, "INDI")) {
         kind = RecordKind::Indi;
         index = static_cast<std::uint32_t>(s.indis.size());
@@ -512,6 +521,8 @@ bool TakeRecord(ReaderState& s, const Record& r) {
         def.index = index;
         def.definedAt = root.line;
     }
+    // The header and the submitter describe the file, not the family.
+    if (Tag(root, "HEAD") || Tag(root, "SUBM") || Tag(root, "SUBN")) return !s.failed;
     switch (kind) {
     case RecordKind::Indi: TakeIndi(s, r); break;
     case RecordKind::Fam: TakeFam(s, r); break;

@@ -22,7 +22,8 @@ std::size_t Utf8Bytes(char16_t c) {
     return 3;
 }
 
-// "@" doubled where the reader would take it as an escape: at the start, and in runs.
+// "@" doubled where the reader would take it as an escape: at the start (unless it opens
+// a "@#" escape such as a calendar's), and in runs.
 Text Escape(TextView piece) {
     Text out;
     for (std::size_t i = 0; i < piece.size(); ++i) {
@@ -31,7 +32,8 @@ Text Escape(TextView piece) {
         if (c != u'@') continue;
         bool run =
             (i > 0 && piece[i - 1] == u'@') || (i + 1 < piece.size() && piece[i + 1] == u'@');
-        if (i == 0 || run) out += u'@';
+        bool escape = i + 1 < piece.size() && piece[i + 1] == u'#';
+        if ((i == 0 && !escape) || run) out += u'@';
     }
     return out;
 }
