@@ -81,15 +81,6 @@ void SetUpList(HWND dlg) {
     PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
 }
 
-// Size in kilobytes below 1,024 K, else in megabytes.
-void FormatSize(DWORD bytes, wchar_t* out) {
-    DWORD k = bytes >> 10;
-    if (k < 1024)
-        swprintf(out, 16, L"%luK", static_cast<unsigned long>(k));
-    else
-        swprintf(out, 16, L"%luM", static_cast<unsigned long>(k >> 10));
-}
-
 void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
     HWND list = item->hwndItem;
     wchar_t name[kMaxBaseName + 2], text[40];
@@ -103,7 +94,7 @@ void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect)
         DrawCellText(item->hDC, name, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         break;
     case 1:
-        FormatSize(GetFamilyFileSize(name), text);
+        FormatFamilyFileSize(GetFamilyFileSize(name), text);
         DrawCellText(item->hDC, text, &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
         break;
     case 2: {
@@ -260,6 +251,14 @@ void ShowContextMenu(HWND dlg, LPARAM point) {
     DestroyMenu(menu);
 }
 } // namespace
+
+void FormatFamilyFileSize(DWORD bytes, wchar_t* out) {
+    DWORD k = bytes >> 10;
+    if (k < 1024)
+        swprintf(out, 16, L"%luK", static_cast<unsigned long>(k));
+    else
+        swprintf(out, 16, L"%luM", static_cast<unsigned long>(k >> 10));
+}
 
 INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {

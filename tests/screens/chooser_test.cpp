@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "device/system/registry.h"
 #include "rsrc/resource.h"
+#include "screens/screens.h"
 #include "store/familyfile.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +136,17 @@ TEST(Chooser, RenameAndDeleteThroughTheContextMenu) {
     EXPECT_EQ(FindStore(L"JonesP", 1000), 0u);
     EXPECT_EQ(FindStore(L"SmithP", 1000), 0u);
     EXPECT_NE(FindStore(L"BrownP", 1000), 0u);
+}
+
+TEST(Chooser, SizesInKilobytesBelowOneMegabyte) {
+    const struct {
+        DWORD bytes;
+        const wchar_t* shown;
+    } cases[] = {{0, L"0K"},       {1023, L"0K"},     {1024, L"1K"},         {1048575, L"1023K"},
+                 {1048576, L"1M"}, {5u << 20, L"5M"}, {0xFFFFFFFF, L"4095M"}};
+    for (const auto& c : cases) {
+        wchar_t text[16];
+        FormatFamilyFileSize(c.bytes, text);
+        EXPECT_STREQ(text, c.shown) << c.bytes;
+    }
 }
