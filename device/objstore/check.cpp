@@ -51,6 +51,7 @@ size_t VolMemoryUse(Volume* v) {
 
 int VolCompact(Volume* v) {
     return Guarded(v, [&] {
+        if (!CompactionAlone(v)) return int(kErrSharingViolation);
         if (int e = BeginWrite(v)) return e;
         return CompactLocked(v);
     });

@@ -31,8 +31,12 @@ struct Writer {
 };
 } // namespace
 
+bool CompactionAlone(const Volume* v) {
+    return v->os->replaceWhileOpen || LoadShared32(&v->shared->attached) <= 1;
+}
+
 bool CompactionPays(const Volume* v, uint64_t fileSize) {
-    return fileSize > kMinCompactSize && fileSize > 2 * v->c->liveBytes;
+    return fileSize > kMinCompactSize && fileSize > 2 * v->c->liveBytes && CompactionAlone(v);
 }
 
 int CompactLocked(Volume* v) {

@@ -178,5 +178,6 @@ BOOL CeCloseHandle(HANDLE h);
 // device folder anew (a test sets KINFOLIO_DEVICE, calls DeviceReset(), then this).
 void ObjStoreUnmount();
 
-// Test hook: rewrites the device's volume file now (as unmounting does when it pays).
+// Test hook: rewrites the device's volume file now (as unmounting does when it pays); fails
+// with ERROR_SHARING_VIOLATION while another process has the volume open.
 BOOL ObjStoreCompact();

@@ -31,6 +31,9 @@ struct VolOs {
     int (*remove)(const char* path);
     // The current time as 100 ns units since 1601 (a FILETIME).
     uint64_t (*now)();
+    // Whether replace works while other processes have the file open (POSIX); on Win32 it
+    // does not, so there compaction waits until a process has the volume to itself.
+    bool replaceWhileOpen;
 };
 
 const VolOs* VolOsPosix();  // os_posix.cpp (native builds)

@@ -140,8 +140,8 @@ uint64_t Now() {
     return t += 10000;
 }
 
-const VolOs kMemory = {Open, Close,  Read,      Write,       Size,    Truncate, SyncFile,
-                       Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
+const VolOs kMemory = {Open,   Close,     Read,        Write,   Size,   Truncate, SyncFile, Lock,
+                       Unlock, MapShared, UnmapShared, Replace, Remove, Now,      true};
 } // namespace
 
 const VolOs* VolOsMemory() {

@@ -152,8 +152,8 @@ uint64_t Now() {
     return (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
 }
 
-const VolOs kPosix = {Open, Close,  Read,      Write,       Size,    Truncate, SyncFile,
-                      Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
+const VolOs kPosix = {Open,   Close,     Read,        Write,   Size,   Truncate, SyncFile, Lock,
+                      Unlock, MapShared, UnmapShared, Replace, Remove, Now,      true};
 } // namespace
 
 const VolOs* VolOsPosix() {

@@ -175,8 +175,8 @@ uint64_t Now() {
     return uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
 }
 
-const VolOs kWin32 = {Open, Close,  Read,      Write,       Size,    Truncate, Sync,
-                      Lock, Unlock, MapShared, UnmapShared, Replace, Remove,   Now};
+const VolOs kWin32 = {Open,   Close,     Read,        Write,   Size,   Truncate, Sync, Lock,
+                      Unlock, MapShared, UnmapShared, Replace, Remove, Now,      false};
 } // namespace
 
 const VolOs* VolOsWin32() {

@@ -326,9 +326,11 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
         v->shared = static_cast<SharedState*>(mem);
         e = os->open(path.c_str(), true, &v->file);
     }
+    if (v->shared) __atomic_add_fetch(&v->shared->attached, 1, __ATOMIC_ACQ_REL);
     if (!e) e = TakeLock(v.get());
     if (e) {
         if (v->file) os->close(v->file);
+        if (v->shared) __atomic_sub_fetch(&v->shared->attached, 1, __ATOMIC_ACQ_REL);
         if (v->shm) os->unmapShared(v->shm);
         if (v->lockFile) os->close(v->lockFile);
         return e;
@@ -342,6 +344,7 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
     os->unlock(v->lockFile);
     if (e) {
         os->close(v->file);
+        __atomic_sub_fetch(&v->shared->attached, 1, __ATOMIC_ACQ_REL);
         os->unmapShared(v->shm);
         os->close(v->lockFile);
         return e;
@@ -365,6 +368,7 @@ void VolUnmount(Volume* v) {
     }
     StopWorker(v);
     if (v->file) v->os->close(v->file);
+    __atomic_sub_fetch(&v->shared->attached, 1, __ATOMIC_ACQ_REL);
     v->os->unmapShared(v->shm);
     v->os->close(v->lockFile);
     delete v;

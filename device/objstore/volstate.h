@@ -76,7 +76,7 @@ struct SharedState {
     uint32_t want;       // bumped by a process waiting for the write lock
     uint64_t end;        // end of the last committed entry
     uint32_t grants;     // bumped by a process each time it takes the write lock
-    uint32_t reserved;
+    uint32_t attached;   // processes that have the volume mounted
 };
 
 struct Volume {
@@ -157,6 +157,7 @@ void StoreShared64(uint64_t* p, uint64_t v);
 
 // compact.cpp
 bool CompactionPays(const Volume* v, uint64_t fileSize);
+bool CompactionAlone(const Volume* v); // no other process stops the file being replaced
 int CompactLocked(Volume* v);
 
 // Cursor helpers (recops.cpp).

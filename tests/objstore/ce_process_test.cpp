@@ -59,8 +59,13 @@ TEST_F(CeStore, TwoWritersAtOnceMissNothing) {
     Worker a, b;
     ASSERT_TRUE(a.Start(L"share 1 " + std::to_wstring(n) + L" " + event));
     ASSERT_TRUE(b.Start(L"share 2 " + std::to_wstring(n) + L" " + event));
-    SetEvent(go);
     std::string outA, outB;
+    // Both have the volume open before either writes.
+    while (outA.find("ready") == std::string::npos && a.Read(&outA)) {
+    }
+    while (outB.find("ready") == std::string::npos && b.Read(&outB)) {
+    }
+    SetEvent(go);
     while (a.Read(&outA)) {
     }
     while (b.Read(&outB)) {
@@ -69,7 +74,8 @@ TEST_F(CeStore, TwoWritersAtOnceMissNothing) {
     EXPECT_EQ(0u, b.Finish(false));
     CloseHandle(go);
     // They did write at the same time: one saw some of the other's records between its own.
-    EXPECT_GT(atol(outA.c_str()) + atol(outB.c_str()), 0) << outA << " " << outB;
+    auto seen = [](const std::string& out) { return atol(out.c_str() + out.find('\n') + 1); };
+    EXPECT_GT(seen(outA) + seen(outB), 0) << outA << " " << outB;
 
     HANDLE h = Open(L"Share", CEDB_AUTOINCREMENT);
     ASSERT_EQ(2 * n, Count(h));

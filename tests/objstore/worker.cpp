@@ -2,10 +2,12 @@
 //   worker crash <seed>: random creates, writes and deletes in the database "Crash" until
 //     killed; before each call it prints "B <op> <oid> <value>", after it "D <op> <oid> <value>"
 //     (op c create, w write, d delete, k compaction).
-//   worker share <id> <count> <event>: when the named event is set, writes count records
-//     {owner id, sequence} to "Share", then waits until it sees the other worker's count
-//     records too; prints how many of the other's records it saw while writing its own; exit
-//     code 0 when it saw them all.
+//   worker share <id> <count> <event>: prints "ready", and when the named event is set, writes
+//     count records
+//     {owner id, sequence} to "Share" (worker 1 asks for a compaction halfway, which the
+//     other's presence declines), then waits until it sees the other worker's count records too;
+//     prints how many of the other's records it saw while writing its own; exit code 0 when it saw
+//     them all.
 #include "device/objstore/objstore.h"
 
 #include <windows.h>
@@ -81,12 +83,19 @@ int Crash(unsigned seed) {
 int Share(DWORD id, DWORD count, const wchar_t* event) {
     HANDLE h = Open(L"Share");
     if (h == INVALID_HANDLE_VALUE) return 2;
+    printf("ready\n"); // the volume is mounted
+    fflush(stdout);
     HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, event);
     if (!go || WaitForSingleObject(go, 30000) != WAIT_OBJECT_0) return 6;
     DWORD seen = 0;
     for (DWORD i = 0; i < count; i++) {
         CEPROPVAL v[2] = {U4(0, id), U4(1, i)};
         if (!CeWriteRecordProps(h, 0, 2, v)) return 3;
+        // Halfway, the first worker asks for a compaction; with the other process on the
+        // volume it is declined (a file open elsewhere cannot be replaced) and no harm done.
+        if (id == 1 && i == count / 2 &&
+            (ObjStoreCompact() || GetLastError() != ERROR_SHARING_VIOLATION))
+            return 7;
         DWORD n = Count(h);
         if (n < seen || n < i + 1) return 4; // records never vanish
         seen = n;
