@@ -292,6 +292,8 @@
 #define IDS_MSG_DELETE_EVENT 40127 // caption IDS_MSG_CONFIRM_CAPTION
 #define IDS_MSG_BIRTH_DELETE_CAPTION 40128
 #define IDS_MSG_BIRTH_DELETE 40129
+#define IDS_MSG_NOT_SAVED_CAPTION 40470 // also the new-person dialog and the name editor
+#define IDS_MSG_EVENT_NOT_SAVED 40471
 
 // ---- New-person dialog and name editor ------------------------------------------------------
 #define IDC_SURNAME 1029     // also in the find dialog and the Soundex calculator
@@ -301,6 +303,8 @@
 #define IDC_NAME_SUFFIX 1033
 #define IDC_SOUNDEX_CODE 1035     // also in the Soundex calculator
 #define IDM_NEW_PERSON_OPEN 40286 // create, then open the person
+#define IDS_MSG_PERSON_NOT_CREATED 40472 // caption IDS_MSG_NOT_SAVED_CAPTION
+#define IDS_MSG_NAMES_NOT_SAVED 40473    // caption IDS_MSG_NOT_SAVED_CAPTION
 
 // ---- Note editor and citation editor --------------------------------------------------------
 #define IDC_PAGE_TEXT 1093

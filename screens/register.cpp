@@ -3,9 +3,14 @@
 
 #include "app/framework.h"
 #include "app/startup.h"
+#include "screens/eventeditor.h"
+#include "screens/later_screens.h"
+#include "screens/nameeditor.h"
+#include "screens/newperson.h"
 #include "screens/pageeditor.h"
 #include "screens/personindex.h"
 #include "screens/sourcelist.h"
+#include "screens/typechooser.h"
 #include "screens/viewoption.h"
 #include "store/uihooks.h"
 
@@ -19,6 +24,11 @@ void RegisterScreens() {
     SetChooserProc(FamilyFileChooserProc);
     g_reportOutOfMemory = OutOfMemory;
     g_viewOptionProc = ViewOptionProc;
+    g_nameEditorProc = NameEditorProc;
+    g_eventEditorProc = EventEditorProc;
+    g_attributeEditorProc = AttributeEditorProc;
+    g_eventTypeChooserProc = EventTypeChooserProc;
+    g_openNewPerson = OpenNewPerson;
     g_openPageEditor = OpenPageEditor;
     g_openSourceList = OpenSourceListToManage;
 }
