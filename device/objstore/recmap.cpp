@@ -10,9 +10,11 @@ uint32_t Hash(uint32_t oid) {
     uint32_t h = oid * 0x9E3779B1u;
     return h ^ (h >> 16);
 }
-// The home slot: the hash scaled to the table size.
-size_t Home(uint32_t h, size_t size) {
-    return size_t((uint64_t(h) * size) >> 32);
+// The home slot is the CEOID modulo the size: CEOIDs are handed out in sequence, so records
+// made one after another sit side by side (a volume loads in order of creation), and CEOIDs
+// far apart spread like random ones. The tag comes from a hash.
+size_t Home(uint32_t oid, size_t size) {
+    return size_t(oid % size);
 }
 uintptr_t Tag(uint32_t h) {
     return uintptr_t(h >> 16 | 1) << 48;
@@ -25,7 +27,7 @@ uintptr_t Encode(const RecMap* m, Rec* r) {
 
 void Place(RecMap* m, uintptr_t slot, uint32_t oid) {
     size_t size = m->slots.size();
-    size_t i = Home(Hash(oid), size);
+    size_t i = Home(oid, size);
     while (m->slots[i])
         i = i + 1 == size ? 0 : i + 1;
     m->slots[i] = slot;
@@ -48,7 +50,7 @@ size_t Probe(const RecMap* m, uint32_t oid) {
     size_t size = m->slots.size();
     uint32_t h = Hash(oid);
     uintptr_t tag = m->tagged ? Tag(h) : 0;
-    for (size_t i = Home(h, size);; i = i + 1 == size ? 0 : i + 1) {
+    for (size_t i = Home(oid, size);; i = i + 1 == size ? 0 : i + 1) {
         uintptr_t s = m->slots[i];
         if (!s) return i;
         if (m->tagged && (s & ~kAddressBits) != tag) continue;
@@ -90,7 +92,7 @@ void RecMapErase(RecMap* m, uint32_t oid) {
     m->count--;
     // Move later members of the run back so that every record stays reachable from home.
     for (size_t j = i + 1 == size ? 0 : i + 1; m->slots[j]; j = j + 1 == size ? 0 : j + 1) {
-        size_t home = Home(Hash(RecMapSlot(m, m->slots[j])->oid), size);
+        size_t home = Home(RecMapSlot(m, m->slots[j])->oid, size);
         bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (!between) {
             m->slots[i] = m->slots[j];
