@@ -55,6 +55,7 @@ struct ViewState {
     bool siblingOverflow;
     bool hasNote, hasCitation;
     int listWidth; // what the list fitting returned
+    int columns;   // columns the list has now
     HFONT nameFont;
     wchar_t displayName[kDisplayNameChars];
     wchar_t parentName[2][kDisplayNameChars];
@@ -103,6 +104,9 @@ int ColumnCount(int tab) {
 }
 
 void SetColumns(HWND dlg, int tab) {
+    // Tabs 0 and 2 share their columns; they are rebuilt only for another layout.
+    if (ColumnCount(tab) == g_view.columns) return;
+    g_view.columns = ColumnCount(tab);
     HWND list = List(dlg);
     while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
     }
@@ -178,6 +182,7 @@ void FillList(HWND dlg) {
     HWND list = List(dlg);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(list, LVM_SETITEMCOUNT, 40, 0); // room for a person's usual rows
     if (g_viewTab == TAB_SIBLINGS) {
         for (int k = 0; k < g_view.siblingCount; ++k)
             AppendRow(list, g_view.siblings[k]);
@@ -549,6 +554,9 @@ void OpenRelationship(HWND dlg) {
 void EditName(HWND dlg) {
     if (OpenLaterScreen(IDD_NAME_EDITOR, g_nameEditorProc, dlg, 0) && !g_quit) {
         ShowPersonName(dlg);
+        // New names move the person in the sort order; the index position follows.
+        DWORD position = IndexOfRecord(Persons(), g_currentPerson);
+        if (position != kNoPosition) g_currentIndexPosition = position;
     }
 }
 
@@ -638,6 +646,8 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
         SetColumns(dlg, tab);
         FillList(dlg);
     } else if (hdr->idFrom == IDC_EVENT_LIST) {
+        // Rows hold no data of their own: no notification per deleted row.
+        if (hdr->code == static_cast<UINT>(LVN_DELETEALLITEMS)) return TRUE;
         if (hdr->code == static_cast<UINT>(NM_CLICK))
             OnRowClick(dlg, reinterpret_cast<const NMITEMACTIVATE*>(hdr));
         else if (static_cast<int>(hdr->code) == NM_RECOGNIZEGESTURE)
