@@ -95,7 +95,7 @@ void FormatPageLabel(LONG current, LONG count, wchar_t* out, int capacity) {
     wchar_t page[8] = L"--", total[8] = L"--";
     if (current < 99) swprintf(page, 8, L"%u", static_cast<unsigned>(current + 1));
     if (count < 100) swprintf(total, 8, L"%u", static_cast<unsigned>(count));
-    swprintf(out, capacity, L"%s/%s", page, total);
+    swprintf(out, capacity, L"%ls/%ls", page, total);
 }
 
 void UpdatePageControls(HWND dlg) {

@@ -31,6 +31,7 @@ ProgressBar g_progress;
 constexpr DWORD kProgressThreshold = 200;
 // The list ends above the progress band and the menu bar.
 constexpr int kListMargin = 32 + SHELL_MENUBAR_HEIGHT;
+constexpr int kRowInset = 3;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_SOURCE_LIST);
@@ -60,6 +61,13 @@ void FillList(HWND dlg) {
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     DWORD count = GetRecordCount(Sources());
     SendMessageW(list, LVM_SETITEMCOUNT, count == 0xFFFFFFFF ? 0 : count, 0);
+}
+
+// The row painter's title, kept clear of the screen's left edge (the list starts at x = -1).
+void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
+    RECT inset = *rect;
+    inset.left += kRowInset;
+    PaintSourceRow(item, row, column, &inset);
 }
 
 void ClearSelection(HWND dlg) {
@@ -129,7 +137,7 @@ INT_PTR CALLBACK SourceListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_SOURCE_LIST, 1, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
-                      PaintSourceRow);
+                      PaintRow);
         return TRUE;
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
