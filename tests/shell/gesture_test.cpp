@@ -159,7 +159,7 @@ TEST(ListGesture, QuickTapOrMovingPenStaysAnOrdinaryClick) {
         EXPECT_EQ(0, s.log.Count(WM_NOTIFY, NotifyCode(NM_RECOGNIZEGESTURE)));
         EXPECT_EQ(0, s.log.Count(WM_CONTEXTMENU));
         if (c.action != TAP) continue;
-        EXPECT_EQ(1, s.log.Count(WM_NOTIFY, NM_CLICK));
+        ASSERT_EQ(1, s.log.Count(WM_NOTIFY, NM_CLICK));
         if (c.tree) {
             const ScreenEvent* sel = s.log.Find(WM_NOTIFY, TVN_SELCHANGEDW);
             ASSERT_NE(nullptr, sel);

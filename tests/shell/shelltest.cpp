@@ -56,10 +56,15 @@ class DeviceDesktop : public testing::Environment {
 
 testing::Environment* const g_desktop = testing::AddGlobalTestEnvironment(new DeviceDesktop);
 
-// Each event carries its position, so that a late pointer motion from the X server cannot
-// move a press elsewhere.
+// The pointer is moved first and given a moment, so that the X server's own report of
+// where it was arrives before the press, not during it; each event also carries its
+// position.
 void SendMouse(DWORD flags, POINT pt) {
-    SetCursorPos(pt.x, pt.y);
+    POINT now;
+    if (!GetCursorPos(&now) || now.x != pt.x || now.y != pt.y) {
+        SetCursorPos(pt.x, pt.y);
+        Pump(30);
+    }
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     INPUT in = {};
     in.type = INPUT_MOUSE;
