@@ -66,8 +66,9 @@ bool GrowMap(DWORD count) {
     return true;
 }
 
-// What a mapping scan reads of each person.
-constexpr CEPROPID kScanProps[2] = {kPersonDeath, kPersonFlags};
+// What a mapping scan reads of each person: the flags (sex, filter match) first, the death
+// event reference only for the filter's living-only choice.
+constexpr CEPROPID kScanProps[2] = {kPersonFlags, kPersonDeath};
 
 bool PassesFilter(const RecordProps& props) {
     if ((g_optionFlags & kOptionLivingOnly) && PropLong(props, kPersonDeath, kNoEvent) != kNoEvent)
@@ -93,7 +94,9 @@ DWORD BuildMap(PersonListRows rows, DWORD count, ProgressBar* bar, int* newPerso
         for (DWORD j = 0; j < count; ++j) {
             RecordProps props;
             // The person store is open with auto-increment: each read moves on one record.
-            if (ReadRecordProps(store, 0, 2, kScanProps, g_recordHeap, &props) == 0) break;
+            if (ReadRecordProps(store, 0, rows == ROWS_RESTRICTED ? 1 : 2, kScanProps, g_recordHeap,
+                                &props) == 0)
+                break;
             bool keep = rows == ROWS_RESTRICTED ? PassesRestriction(props, j) : PassesFilter(props);
             FreeRecordProps(&props);
             if (keep && found < room) {
@@ -188,8 +191,6 @@ namespace {
 HWND g_menuBar = nullptr;
 bool g_draw = false; // rows are drawn only while it is set
 ProgressBar g_progress;
-
-constexpr INT_PTR kNewPersonOpen = 40286; // created, and to be opened in the chosen view
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_PERSON_LIST);
@@ -321,7 +322,7 @@ void OnNewPerson(HWND dlg) {
         UpdateWindow(dlg);
         g_draw = true;
         RedrawVisibleRows(List(dlg));
-    } else if (result == kNewPersonOpen) {
+    } else if (result == IDM_NEW_PERSON_OPEN) {
         g_draw = true;
         OpenPerson(dlg, g_newPersonPosition, 1);
     } else {

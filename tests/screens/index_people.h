@@ -99,6 +99,14 @@ inline std::string WithIds(std::string script, std::vector<std::pair<std::string
     return script;
 }
 
+// Where a script keeps a screenshot: beside the device folder, as a narrow path.
+inline std::string Shot(const std::wstring& device, const char* name) {
+    std::string path;
+    for (wchar_t c : device)
+        path += static_cast<char>(c);
+    return path + "-" + name + ".png";
+}
+
 inline DWORD RegistryFlags() {
     HKEY key;
     DWORD value = 0xFFFFFFFF, size = sizeof value, type = 0;
