@@ -68,7 +68,10 @@ int Reopen(Volume* v) {
 // Under the lock: brings memory up to the file.
 int CatchUpLocked(Volume* v) {
     if (v->broken || !v->file || LoadShared32(&v->shared->generation) != v->generation) {
-        if (int e = Reopen(v)) return e;
+        if (int e = Reopen(v)) {
+            v->broken = true; // no file until a later call opens it again
+            return e;
+        }
         if (int e = LoadFile(v, true)) return e;
         v->stats.reloads++;
         v->broken = false;
