@@ -3,12 +3,14 @@
 
 #include "app/framework.h"
 #include "app/startup.h"
+#include "screens/charts.h"
 #include "screens/eventeditor.h"
 #include "screens/later_screens.h"
 #include "screens/nameeditor.h"
 #include "screens/newperson.h"
 #include "screens/pageeditor.h"
 #include "screens/personindex.h"
+#include "screens/relationshipscreen.h"
 #include "screens/sourcelist.h"
 #include "screens/typechooser.h"
 #include "screens/viewoption.h"
@@ -24,6 +26,9 @@ void RegisterScreens() {
     SetChooserProc(FamilyFileChooserProc);
     g_reportOutOfMemory = OutOfMemory;
     g_viewOptionProc = ViewOptionProc;
+    g_ancestorChartProc = AncestorChartProc;
+    g_descendantChartProc = DescendantChartProc;
+    g_openRelationship = OpenRelationshipScreen;
     g_nameEditorProc = NameEditorProc;
     g_eventEditorProc = EventEditorProc;
     g_attributeEditorProc = AttributeEditorProc;

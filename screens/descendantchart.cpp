@@ -1,0 +1,396 @@
+// The descendant chart: the current person's children, grandchildren and great-grandchildren,
+// found by scanning every person of the family file, siblings in birth order.
+#include "screens/charts.h"
+
+#include "app/framework.h"
+#include "app/globals.h"
+#include "device/shell/shell.h"
+#include "draw/colours.h"
+#include "draw/controls.h"
+#include "draw/listfit.h"
+#include "draw/menubar.h"
+#include "draw/progress.h"
+#include "draw/titlestrip.h"
+#include "rsrc/resource.h"
+#include "screens/later_screens.h"
+#include "store/events.h"
+#include "store/familyfile.h"
+#include "store/navigation.h"
+#include "store/records.h"
+#include "store/storestate.h"
+#include "values/dates.h"
+#include "values/eventtypes.h"
+#include "values/startuplabels.h"
+
+#include <cstdio>
+
+namespace {
+constexpr int kMaxDepth = 3;
+constexpr int kEntrySlots = 100; // a chart holds at most 99: the root and 98 descendants
+constexpr int kTreeTop = 20;
+constexpr int kTreeMargin = 29 + SHELL_MENUBAR_HEIGHT;
+constexpr DWORD kProgressThreshold = 100;
+constexpr CEOID kEmptySlot = 0;
+constexpr DWORD kNoBirth = 0xFFFFFFFF;      // sorts after every birth position
+constexpr DWORD kBirthUnknown = 0xFFFFFFFE; // not looked up yet
+
+struct DescendantEntry {
+    CEOID path[kMaxDepth]; // the root's child, grandchild, great-grandchild; empty slots 0
+    SHORT level;           // index of this entry's person in the path; -1 for the root
+};
+
+// Parents and birth positions met during one build, so that the scan asks the store once
+// per person although up to seven people's parents decide about each.
+struct KnownPerson {
+    CEOID person; // 0: free slot
+    CEOID father, mother;
+    DWORD birthPosition;
+};
+struct PersonCache {
+    KnownPerson* slots;
+    DWORD mask;
+};
+
+// One descendant chart is open at a time; its values are rebuilt on every opening and
+// re-root, and the gesture person beside them lives in charts.cpp.
+struct DescendantChart {
+    DescendantEntry entries[kEntrySlots];
+    int count;
+    BYTE generationCount[kMaxDepth];
+    int unfold; // 0 to 2: the deepest level shown unfolded
+    ProgressBar progress;
+    int barClientTop; // the bar's top in the dialog's coordinates, where its white ends
+    HWND menuBar;
+    PersonCache cache;
+};
+DescendantChart g_chart;
+
+HWND Tree(HWND dlg) {
+    return GetDlgItem(dlg, IDC_DESCENDANT_TREE);
+}
+
+CEOID EntryPersonOf(const DescendantEntry& e) {
+    return e.level < 0 ? e.path[0] : e.path[e.level];
+}
+
+CEOID EntryPerson(LPARAM data) {
+    return data >= 0 && data < g_chart.count ? EntryPersonOf(g_chart.entries[data]) : kNoPerson;
+}
+
+CEOID Root() {
+    return g_chart.entries[0].path[0];
+}
+
+// ---- The person cache --------------------------------------------------------------------
+
+void OpenCache(DWORD persons) {
+    DWORD size = 1024;
+    while (size < 2 * persons && size < 0x40000000)
+        size <<= 1;
+    g_chart.cache.slots = static_cast<KnownPerson*>(
+        LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, size * sizeof(KnownPerson)));
+    g_chart.cache.mask = g_chart.cache.slots ? size - 1 : 0;
+}
+
+void CloseCache() {
+    if (g_chart.cache.slots) LocalFree(g_chart.cache.slots);
+    g_chart.cache = PersonCache{};
+}
+
+// The cache's entry for the person, made on first use; null when there is no cache (out of
+// memory: every question then goes to the store) or it is full.
+KnownPerson* Known(CEOID person) {
+    if (!g_chart.cache.slots) return nullptr;
+    DWORD i = (person * 0x9E3779B1u) & g_chart.cache.mask;
+    for (DWORD probes = 0; probes <= g_chart.cache.mask; ++probes) {
+        KnownPerson& slot = g_chart.cache.slots[i];
+        if (slot.person == person) return &slot;
+        if (slot.person == 0) {
+            slot.person = person;
+            GetParents(person, &slot.father, &slot.mother);
+            slot.birthPosition = kBirthUnknown;
+            return &slot;
+        }
+        i = (i + 1) & g_chart.cache.mask;
+    }
+    return nullptr;
+}
+
+void ParentsOf(CEOID person, CEOID* father, CEOID* mother) {
+    if (KnownPerson* known = Known(person)) {
+        *father = known->father;
+        *mother = known->mother;
+    } else {
+        GetParents(person, father, mother);
+    }
+}
+
+// The position of the person's own Birth event in the event store (by first date). A Birth
+// without a date counts as none: the store sorts it before every dated one, but an unknown
+// birth belongs after the known ones.
+DWORD BirthPosition(CEOID person) {
+    KnownPerson* known = Known(person);
+    if (known && known->birthPosition != kBirthUnknown) return known->birthPosition;
+    CEOID birth = FindOwnEvent(person, EVENT_BIRTH);
+    DWORD date1 = kNoDate, date2, position = kNoBirth;
+    WORD qualifier;
+    int colour;
+    if (birth != kNoEvent && ReadEventDates(birth, &date1, &date2, &qualifier, &colour) == 0 &&
+        date1 != kNoDate)
+        position = IndexOfRecord(g_stores[STORE_EVENT], birth);
+    if (known) known->birthPosition = position;
+    return position;
+}
+
+// ---- Building ----------------------------------------------------------------------------
+
+// Whether p descends from the root within k generations, father's line first; each ancestor
+// on the line other than the root goes into path slot k - 1, the root's child highest.
+bool DescendsWithin(CEOID p, int k, CEOID* path) {
+    if (p == Root()) return true;
+    if (k <= 0) return false;
+    CEOID father, mother;
+    ParentsOf(p, &father, &mother);
+    for (CEOID parent : {father, mother}) {
+        if (parent == kNoPerson || !DescendsWithin(parent, k - 1, path)) continue;
+        if (parent != Root()) path[k - 1] = parent;
+        return true;
+    }
+    return false;
+}
+
+// Negative when a comes before b: a parent before its descendants, siblings by the positions
+// of their Birth events, one without a Birth event last.
+int CompareEntries(const DescendantEntry& a, const DescendantEntry& b, int depth) {
+    for (int s = 0; s < depth; ++s) {
+        if (a.path[s] == b.path[s]) continue;
+        if (a.path[s] == kEmptySlot) return -1;
+        if (b.path[s] == kEmptySlot) return 1;
+        return BirthPosition(a.path[s]) < BirthPosition(b.path[s]) ? -1 : 1;
+    }
+    return 0;
+}
+
+void AddEntry(CEOID person, const CEOID* found, int depth) {
+    DescendantEntry e{};
+    int n = 0;
+    for (int s = 0; s < depth; ++s)
+        if (found[s] != kEmptySlot) e.path[n++] = found[s];
+    e.path[n] = person;
+    e.level = static_cast<SHORT>(n);
+    g_chart.generationCount[n] += 1;
+    int j = g_chart.count;
+    while (j > 1 && CompareEntries(e, g_chart.entries[j - 1], depth) < 0) {
+        g_chart.entries[j] = g_chart.entries[j - 1];
+        --j;
+    }
+    g_chart.entries[j] = e;
+    g_chart.count += 1;
+}
+
+void ShowUnfoldButtons(HWND dlg, int depth) {
+    for (int j = 0; j < kMaxDepth; ++j) {
+        wchar_t caption[8] = L"-";
+        if (j < depth)
+            swprintf(caption, 8, L"%hu", static_cast<unsigned short>(g_chart.generationCount[j]));
+        SetDlgItemTextW(dlg, IDC_UNFOLD_1 + j, caption);
+        ShowControl(dlg, IDC_UNFOLD_1 + j, true);
+        EnableWindow(GetDlgItem(dlg, IDC_UNFOLD_1 + j), j <= g_chart.unfold);
+    }
+    CheckRadioButton(dlg, IDC_UNFOLD_1, IDC_UNFOLD_3, IDC_UNFOLD_1 + g_chart.unfold);
+}
+
+// Every person of the family file in store order; false when a 100th entry was made.
+bool Scan(HWND dlg, int depth) {
+    const CEOID root = Root();
+    g_chart.entries[0] = DescendantEntry{{root, 0, 0}, -1};
+    g_chart.count = 1;
+    for (BYTE& c : g_chart.generationCount)
+        c = 0;
+    HANDLE persons = g_stores[STORE_PERSON];
+    const DWORD total = GetRecordCount(persons);
+    BeginProgress(&g_chart.progress, total);
+    for (DWORD i = 0; i < total && g_chart.count < kEntrySlots; ++i) {
+        CEOID p = SeekToIndex(persons, i);
+        if (p == 0) break;
+        CEOID path[kMaxDepth] = {};
+        if (p != root && DescendsWithin(p, depth, path)) AddEntry(p, path, depth);
+        StepProgress(&g_chart.progress, i);
+    }
+    EndProgress(&g_chart.progress);
+    if (g_chart.count >= kEntrySlots) return false;
+    ShowUnfoldButtons(dlg, depth);
+    return true;
+}
+
+// Tries three generations, then fewer as the user agrees. False when no depth fits (the
+// chart is then refused).
+bool BuildWithDepthReduction(HWND dlg) {
+    CEOID root = Root();
+    GetParents(root, &g_currentCouple[0], &g_currentCouple[1]);
+    OpenCache(GetRecordCount(g_stores[STORE_PERSON]));
+    bool built = false;
+    for (int depth = kMaxDepth; depth > 0 && !built;) {
+        if (Scan(dlg, depth)) {
+            built = true;
+            break;
+        }
+        wchar_t limit[8], n[8], fewer[8];
+        swprintf(limit, 8, L"%d", kEntrySlots);
+        if (depth == 1) {
+            ShowMessage(dlg, IDS_MSG_CHART_TOO_MANY_CAPTION, IDS_MSG_CHART_TOO_MANY, kMsgError,
+                        limit);
+            break;
+        }
+        swprintf(n, 8, L"%d", depth);
+        swprintf(fewer, 8, L"%d", depth - 1);
+        if (ShowMessage(dlg, IDS_MSG_CHART_REDUCE_CAPTION, IDS_MSG_CHART_REDUCE, kMsgConfirm, limit,
+                        n, fewer) != IDYES)
+            break;
+        RedrawWindow(dlg, nullptr, nullptr,
+                     RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        depth -= 1;
+        g_chart.unfold = depth - 1;
+    }
+    CloseCache();
+    MenuBarButtonState(g_chart.menuBar, IDM_ROOT_FATHER, g_currentCouple[0] != kNoPerson);
+    MenuBarButtonState(g_chart.menuBar, IDM_ROOT_MOTHER, g_currentCouple[1] != kNoPerson);
+    return built;
+}
+
+void Fill(HWND dlg) {
+    HWND tree = Tree(dlg);
+    ClearChartTree(tree);
+    const int width = ChartClientWidth(tree);
+    HTREEITEM root = InsertChartItem(tree, TVI_ROOT, Root(), width + 20 - 99, 0);
+    HTREEITEM last[kMaxDepth] = {};
+    for (int i = 1; i < g_chart.count; ++i) {
+        const DescendantEntry& e = g_chart.entries[i];
+        HTREEITEM parent = e.level == 0 ? root : last[e.level - 1];
+        if (!parent) parent = root;
+        last[e.level] =
+            InsertChartItem(tree, parent, EntryPersonOf(e), width - 20 * e.level - 99, i);
+    }
+}
+
+void Unfold(HWND dlg) {
+    HWND tree = Tree(dlg);
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    if (!root) return;
+    for (auto item = reinterpret_cast<HTREEITEM>(
+             SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(root)));
+         item; item = reinterpret_cast<HTREEITEM>(SendMessageW(
+                   tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMW tv{};
+        tv.mask = TVIF_PARAM;
+        tv.hItem = item;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+        int level =
+            tv.lParam > 0 && tv.lParam < g_chart.count ? g_chart.entries[tv.lParam].level : 0;
+        SendMessageW(tree, TVM_EXPAND, level >= g_chart.unfold ? TVE_COLLAPSE : TVE_EXPAND,
+                     reinterpret_cast<LPARAM>(item));
+    }
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(root));
+}
+
+// The person becomes the root; 107 ends the chart when none of the depths fits.
+void Reroot(HWND dlg, CEOID person) {
+    MakeChartPersonCurrent(person);
+    g_chart.entries[0] = DescendantEntry{{person, 0, 0}, -1};
+    g_chart.unfold = kMaxDepth - 1;
+    if (!BuildWithDepthReduction(dlg)) {
+        EndDialog(dlg, kChartShowPerson);
+        return;
+    }
+    Fill(dlg);
+    ClearChartSelection(Tree(dlg));
+}
+
+void OnTapped(HWND dlg, LPARAM data) {
+    CEOID person = EntryPerson(data);
+    if (data == 0 || person == kNoPerson)
+        ClearChartSelection(Tree(dlg));
+    else
+        Reroot(dlg, person);
+}
+
+// The progress bar lies at the dialog's height less 7 (screen y), just above the menu bar;
+// the tree ends where the bar begins, so that neither paints over the other.
+void SetUpTreeAndProgress(HWND dlg) {
+    HWND tree = Tree(dlg);
+    int width = FitTreeToDialog(dlg, tree, -1, kTreeTop, kTreeMargin);
+    RECT dialog, fitted;
+    GetWindowRect(dlg, &dialog);
+    GetWindowRect(tree, &fitted);
+    const int barTop = (dialog.bottom - dialog.top) - 7;
+    PrepareProgress(&g_chart.progress, barTop, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
+                    kProgressThreshold);
+    g_chart.barClientTop = barTop - dialog.top;
+    if (fitted.bottom > barTop + 1)
+        MoveWindow(tree, -1, kTreeTop, width + 2, barTop + 1 - fitted.top, FALSE);
+}
+
+void OnInitDialog(HWND dlg) {
+    g_chart.menuBar = CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_DESCENDANT_CHART);
+    SetUpTreeAndProgress(dlg);
+    g_chartGesturePerson = kNoPerson;
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    g_chart.unfold = kMaxDepth - 1;
+    g_chart.entries[0] = DescendantEntry{{g_currentPerson, 0, 0}, -1};
+    if (!BuildWithDepthReduction(dlg)) {
+        EndDialog(dlg, 0);
+        return;
+    }
+    Fill(dlg);
+    SetFocus(Tree(dlg));
+}
+
+void OnCommand(HWND dlg, WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    if (ChartCommonCommand(dlg, id)) return;
+    switch (id) {
+    case IDM_SWITCH_CHART: EndDialog(dlg, kChartAncestors); return;
+    case IDC_UNFOLD_1:
+    case IDC_UNFOLD_2:
+    case IDC_UNFOLD_3:
+        g_chart.unfold = id - IDC_UNFOLD_1;
+        CheckRadioButton(dlg, IDC_UNFOLD_1, IDC_UNFOLD_3, id);
+        Unfold(dlg);
+        return;
+    case IDM_ROOT_FATHER:
+    case IDM_ROOT_MOTHER: {
+        CEOID parent = g_currentCouple[id == IDM_ROOT_FATHER ? 0 : 1];
+        if (parent != kNoPerson) Reroot(dlg, parent);
+        return;
+    }
+    }
+    CommonCommand(dlg, wParam);
+}
+
+BOOL OnEraseBackground(HWND dlg, HDC dc) {
+    EraseTitleStrip(dc, StartupLabel(IDS_LBL_DESCENDANT_CHART), ControlLeft(dlg, IDC_UNFOLD_1));
+    FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_chart.barClientTop);
+    DrawProgressEmpty(&g_chart.progress);
+    SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
+    return TRUE;
+}
+} // namespace
+
+INT_PTR CALLBACK DescendantChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_INITDIALOG: OnInitDialog(dlg); return FALSE;
+    case WM_COMMAND: OnCommand(dlg, wParam); return TRUE;
+    case WM_NOTIFY: {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (hdr->idFrom != IDC_DESCENDANT_TREE) return FALSE;
+        SetWindowLongPtrW(dlg, DWLP_MSGRESULT, ChartTreeNotify(dlg, hdr, EntryPerson));
+        return TRUE;
+    }
+    case kChartTapped: OnTapped(dlg, static_cast<LPARAM>(wParam)); return TRUE;
+    case WM_CONTEXTMENU: ShowChartMenu(dlg, lParam); return TRUE;
+    case WM_ERASEBKGND: return OnEraseBackground(dlg, reinterpret_cast<HDC>(wParam));
+    case WM_ACTIVATE: SipForActivation(0); return 0;
+    }
+    return FALSE;
+}
