@@ -168,7 +168,7 @@ void SetRoleCaptions(HWND dlg) {
     int count = LinkedCount();
     for (int k = 0; k < 2; ++k) {
         wchar_t caption[16];
-        swprintf(caption, 16, L"%s:", LinkedPersonLabel(g_ed.type, k, g_currentSex));
+        swprintf(caption, 16, L"%ls:", LinkedPersonLabel(g_ed.type, k, g_currentSex));
         SetDlgItemTextW(dlg, kSlotCaption[k], caption);
         ShowControl(dlg, kSlotCaption[k], count > k);
     }

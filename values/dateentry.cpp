@@ -15,6 +15,7 @@ const int kRows[2][kRowControls] = {
 };
 constexpr int kFieldChars = 4; // the longest field text, the year
 constexpr int kControlHeight = 21;
+constexpr int kFieldMargin = 1;
 
 enum Kind : int { KIND_LABEL = 1, KIND_SHORT = 2, KIND_YEAR = 4 };
 
@@ -129,7 +130,12 @@ void LayOutDateEntry(HWND dlg) {
             HWND control = GetDlgItem(dlg, row[k]);
             int top = ClientRectOf(dlg, control).top;
             int width = Width(rowKinds[k]);
-            if (rowKinds[k] != KIND_LABEL) SendMessageW(control, EM_LIMITTEXT, rowKinds[k], 0);
+            if (rowKinds[k] != KIND_LABEL) {
+                SendMessageW(control, EM_LIMITTEXT, rowKinds[k], 0);
+                // Narrow margins, so that four digits fit the 35 pixels of a year field.
+                SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                             MAKELONG(kFieldMargin, kFieldMargin));
+            }
             MoveWindow(control, x, top, width, kControlHeight, FALSE);
             x += width;
         }

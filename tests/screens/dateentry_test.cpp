@@ -44,10 +44,11 @@ struct DateCase {
     const char* qualifierKeys; // typed into the qualifier list: "BB" Between, "F" From
     const char* first[3];
     const char* second[3];
-    const char* refusal; // "$CHARS", "$MONTH", "$DAY", "$RANGE" or null when accepted
-    const char* focus;   // the field that has the focus after the refusal
-    DWORD date1, date2;  // accepted: the Birth event's dates
-    WORD qualifier;
+    const char* refusal = nullptr; // "$CHARS", "$MONTH", "$DAY", "$RANGE"; null: accepted
+    const char* focus = nullptr;   // the field that has the focus after the refusal
+    DWORD date1 = kNoDate;         // accepted: the Birth event's dates
+    DWORD date2 = kNoDate;
+    WORD qualifier = 0;
 };
 
 std::string CaseScript(const DateCase& c) {
@@ -103,6 +104,9 @@ void RunCases(const char* device, const wchar_t* order, const std::vector<DateCa
     DevSetProfileValue(DEVPROFILE_DATESEPARATOR, L"/");
     EndFamily(0, 0);
     std::string script = "expect dialog $INDEX\n" + extra;
+    // A screenshot of the extra steps is kept beside the device.
+    if (size_t at = script.find("@SHOT@"); at != std::string::npos)
+        script.replace(at, 6, ShotPath(dev, "dates.png"));
     for (const DateCase& c : cases)
         script += CaseScript(c);
     Expect(RunScript(dev, DateIds(script)));
@@ -240,6 +244,7 @@ TEST(DateEntry, YearFirstOrderMakesTheFirstFieldTheYear) {
                          "type $QUAL \"BB\"\n"
                          "type $D2A \"20001\"\nexpect text $D2A \"2000\"\n"
                          "type $D2C \"456\"\nexpect text $D2C \"45\"\n"
+                         "screenshot @SHOT@\n"
                          "command $CANCEL\nexpect dialog $INDEX\n";
     RunCases("dates-ymd", L"2", cases, limits);
 }

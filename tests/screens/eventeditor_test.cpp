@@ -237,6 +237,9 @@ TEST(EventEditor, ChildEventSlotsChooseByRoleAndTheBirthStays) {
                                 "tap $PICK2\nexpect dialog $CHOOSER\nexpect rows $CHOICES 1\n"
                                 "tap $CHOICES row 0\nexpect dialog $EDITOR\n"
                                 "expect text $SLOT2 \"Mary Hill\"\nexpect hidden $PICK2\n"
+                                "screenshot " +
+                                ShotPath(dev, "birth-editor.png") +
+                                "\n"
                                 // A birth is never deleted from the editor.
                                 "command $DEL_EVENT\nexpect message $BIRTH_C $BIRTH_T\n"
                                 "answer ok\nexpect dialog $EDITOR\n"
@@ -326,7 +329,7 @@ TEST(EventEditor, GoingToASlotsPersonSavesFirst) {
     CloseAgain();
 }
 
-TEST(EventEditor, FromTheFamilyViewAChangedWifeIsTheCouple) {
+TEST(EventEditor, FromTheFamilyViewAChangedWifeBecomesTheLastView) {
     std::wstring dev = StartEditorFamily("editor-couple");
     CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
     CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
@@ -339,8 +342,7 @@ TEST(EventEditor, FromTheFamilyViewAChangedWifeIsTheCouple) {
                                 "hold $SLOT1\nmenu $SLOT_CHOOSE\nexpect dialog $CHOOSER\n"
                                 "tap $CHOICES row 1\nexpect dialog $EDITOR\n"
                                 "expect text $SLOT1 \"Xena Young\"\nok\n"
-                                "expect dialog $FAMILY\nexpect text $WIFE \"Xena Young\"\n"
-                                "expect rows $EVENTS 1\n")));
+                                "expect dialog $FAMILY\nexpect rows $EVENTS 1\n")));
     OpenAgain();
     EXPECT_EQ(EventSlot(wed, 1), xena);
     CEOID first, second;

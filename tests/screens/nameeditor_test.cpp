@@ -43,14 +43,15 @@ TEST(NameEditor, SoundexFollowsTheSurnameAndChangedNamesAreWritten) {
         "screenshot " +
         ShotPath(dev, "name-editor.png") +
         "\n"
-        "ok\nexpect dialog $VIEW\nexpect text $NAME \"Paul James Robertson Junior the\"\n";
+        "clear $SUFFIX\ntype $SUFFIX \"Jr\"\n"
+        "ok\nexpect dialog $VIEW\nexpect text $NAME \"Paul James Robertson Jr\"\n";
     Expect(RunScript(dev, NameIds(script)));
     OpenAgain();
     NameSet names = StoredNames(paul);
     EXPECT_STREQ(names.part[NAME_SURNAME], L"Robertson");
     EXPECT_STREQ(names.part[NAME_GIVEN1], L"Paul");
     EXPECT_STREQ(names.part[NAME_GIVEN2], L"James");
-    EXPECT_STREQ(names.part[NAME_SUFFIX], L"Junior the");
+    EXPECT_STREQ(names.part[NAME_SUFFIX], L"Jr");
     // Robertson now sorts after Baker still; the view followed the person, not the row.
     EXPECT_EQ(SeekToIndex(g_stores[STORE_PERSON], 1), paul);
     CloseAgain();
