@@ -29,6 +29,14 @@ void SetFlags(DWORD flags) {
     DevRegCloseKey(key);
 }
 
+// The next start opens the person index itself.
+void SetLastViewNone() {
+    OpenTestStores();
+    ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+    WriteLastView(0, 0);
+    CloseFamilyFile();
+}
+
 void Expect(const ProgramRun& run) {
     EXPECT_EQ(run.exitCode, 0u) << run.errors;
 }
@@ -36,7 +44,9 @@ void Expect(const ProgramRun& run) {
 
 TEST(ViewOption, FamilyViewChoiceOpensTheFamilyViewAndSurvivesARestart) {
     std::wstring dev = FreshDevice("view-option");
-    MakeFamilyFile(L"Family", {{L"Adams", L"John", SEX_MALE}, {L"Baker", L"Mary", SEX_FEMALE}});
+    std::vector<CEOID> ids = MakeFamilyFile(L"Family", {{L"Adams", L"John", SEX_MALE},
+                                                        {L"Baker", L"Mary", SEX_FEMALE},
+                                                        {L"Clark", L"Pat", SEX_UNKNOWN}});
     SetFlags(0x10); // a bit the view option does not own
     ReleaseDevice();
     Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPTION\nexpect dialog $DIALOG\n"
@@ -48,11 +58,23 @@ TEST(ViewOption, FamilyViewChoiceOpensTheFamilyViewAndSurvivesARestart) {
                               "expect dialog $INDEX\n")));
     EXPECT_EQ(RegistryFlags(), 0x12u);
     ReleaseDevice();
+    // After the restart the family view is still chosen; a person of unknown sex opens in
+    // it as the husband with no wife (the view keeps that pair as the last view, left open
+    // when the script ends).
     Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPTION\nexpect dialog $DIALOG\n"
                               "expect checked $FAMILY\nexpect unchecked $INDIVIDUAL\n"
-                              "ok\nexpect dialog $INDEX\ntap $LIST row 0\n"
-                              "expect dialog $FAMILY_VIEW\nok\nexpect dialog $INDEX\n"
-                              "command $OPTION\nexpect dialog $DIALOG\ntap $INDIVIDUAL\nok\n"
-                              "tap $LIST row 0\nexpect dialog $VIEW\nok\n")));
+                              "ok\nexpect dialog $INDEX\ntap $LIST row 2\n"
+                              "expect dialog $FAMILY_VIEW\n")));
+    OpenTestStores();
+    ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+    ReadLastView(L"Family");
+    CloseFamilyFile();
+    EXPECT_EQ(g_lastView[0], ids[2]);
+    EXPECT_EQ(g_lastView[1], kNoPartner);
+    // Back to the individual view: the next tap opens it; other bits still untouched.
+    SetLastViewNone();
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPTION\nexpect dialog $DIALOG\n"
+                              "tap $INDIVIDUAL\nok\ntap $LIST row 0\nexpect dialog $VIEW\nok\n"
+                              "expect dialog $INDEX\n")));
     EXPECT_EQ(RegistryFlags(), 0x10u);
 }
