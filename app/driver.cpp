@@ -236,18 +236,8 @@ HTREEITEM VisibleTreeItem(HWND tree, int index) {
 
 // Where a command sits on the screen's menu bar: a button, or an item of a button's menu.
 // Returns false with a reason when a person could not choose it.
-// The screen's menu bar: its toolbar child.
-HWND FindMenuBar(HWND screen) {
-    for (HWND c = GetWindow(screen, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        wchar_t cls[32];
-        GetClassNameW(c, cls, 32);
-        if (lstrcmpiW(cls, TOOLBARCLASSNAMEW) == 0) return c;
-    }
-    return nullptr;
-}
-
 bool CommandAvailable(HWND screen, int id, std::wstring* why) {
-    HWND bar = FindMenuBar(screen);
+    HWND bar = SHFindMenuBar(screen);
     if (!bar) {
         *why = L"the screen has no menu bar";
         return false;

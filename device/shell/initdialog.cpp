@@ -64,10 +64,7 @@ static LRESULT CALLBACK ScreenHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 static BOOL CALLBACK SetUpChild(HWND child, LPARAM) {
-    if (IsClass(child, WC_LISTVIEWW) || IsClass(child, WC_TREEVIEWW))
-        ShellHookGestures(child);
-    else if (IsClass(child, TOOLBARCLASSNAMEW))
-        MenuBarPlace(child);
+    if (IsClass(child, WC_LISTVIEWW) || IsClass(child, WC_TREEVIEWW)) ShellHookGestures(child);
     return TRUE;
 }
 
@@ -83,8 +80,12 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
                                WS_EX_STATICEDGE);
         SetWindowLongPtrW(dlg, GWL_STYLE, style);
         SetWindowLongPtrW(dlg, GWL_EXSTYLE, exStyle);
+        // A full-screen dialog stops above its menu bar, which is a window of its own
+        // along the bottom of the screen; without a menu bar it reaches the bottom.
+        int bottom = ShellScreenHeight();
+        if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) bottom -= SHELL_MENUBAR_HEIGHT;
         SetWindowPos(dlg, nullptr, 0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
-                     ShellScreenHeight() - SHELL_NAVBAR_HEIGHT,
+                     bottom - SHELL_NAVBAR_HEIGHT,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     SetWindowSubclass(dlg, ScreenHook, kScreenHook, 0);

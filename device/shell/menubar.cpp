@@ -1,6 +1,7 @@
 // SHCreateMenuBar: the bar of buttons along the bottom of a screen, made from a MENUEX
-// resource. The bar is a toolbar, a child of the screen; its notifications go to a hidden
-// relay window that turns button taps into commands and popup menus for the screen.
+// resource. The bar is a toolbar in a window of its own, owned by the screen and standing
+// below it at the bottom of the screen; its notifications go to a hidden relay window that
+// turns button taps into commands and popup menus for the screen.
 #include "device/shell/shellint.h"
 
 namespace {
@@ -10,9 +11,12 @@ struct MenuBar {
     HWND parent;
     HWND toolbar;
     HWND relay;
+    HWND host; // the bar's own window, owned by the screen
 };
 
 const wchar_t kRelayClass[] = L"KfShellMenuBarRelay";
+const wchar_t kHostClass[] = L"KfShellMenuBarHost";
+const wchar_t kScreenBarProp[] = L"KfShellScreenMenuBar"; // on the screen: its bar
 const wchar_t kBarProp[] = L"KfShellMenuBar";
 const UINT_PTR kBarHook = 0x4B4D; // subclass id
 
@@ -46,6 +50,8 @@ void OpenPopup(MenuBar* bar, UINT id, HMENU popup) {
 LRESULT CALLBACK RelayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* bar = (MenuBar*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
     if (msg == WM_COMMAND && bar) {
+        // While a screen opened from this one is up, this screen takes no input.
+        if (!IsWindowEnabled(bar->parent)) return 0;
         UINT id = LOWORD(wParam);
         if (HMENU popup = PopupOf(bar, id))
             OpenPopup(bar, id, popup);
@@ -77,6 +83,7 @@ LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, BarHook, kBarHook);
         RemovePropW(hwnd, kBarProp);
+        if (GetPropW(bar->parent, kScreenBarProp) == hwnd) RemovePropW(bar->parent, kScreenBarProp);
         DestroyWindow(bar->relay);
         if (bar->menu) DestroyMenu(bar->menu);
         delete bar;
@@ -112,12 +119,16 @@ void AddButtons(HWND toolbar, HMENU menu) {
 } // namespace
 
 void MenuBarPlace(HWND toolbar) {
-    if (!GetPropW(toolbar, kBarProp)) return;
-    RECT rc = {0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, ShellScreenWidth(),
-               ShellScreenHeight()};
-    MapWindowPoints(nullptr, GetParent(toolbar), (POINT*)&rc, 2);
-    SetWindowPos(toolbar, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOACTIVATE);
+    auto* bar = (MenuBar*)GetPropW(toolbar, kBarProp);
+    if (!bar) return;
+    int w = ShellScreenWidth();
+    SetWindowPos(bar->host, HWND_TOP, 0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
+                 SHELL_MENUBAR_HEIGHT, SWP_NOACTIVATE);
+    SetWindowPos(toolbar, nullptr, 0, 0, w, SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND SHFindMenuBar(HWND screen) {
+    return (HWND)GetPropW(screen, kScreenBarProp);
 }
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
@@ -138,15 +149,25 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE |
                   CCS_NOPARENTALIGN | CCS_NODIVIDER;
     if (!(info->dwFlags & SHCMBF_HIDDEN)) style |= WS_VISIBLE;
-    HWND toolbar = relay ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, 0, 0, parent,
-                                           nullptr, inst, nullptr)
-                         : nullptr;
+    // The host is owned by the screen, so it goes when the screen goes; it never takes the
+    // activation from the screen.
+    DWORD hostStyle = WS_POPUP | WS_CLIPCHILDREN;
+    if (!(info->dwFlags & SHCMBF_HIDDEN)) hostStyle |= WS_VISIBLE;
+    HWND host = relay && ShellRegisterClass(kHostClass, DefWindowProcW)
+                    ? CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass, L"",
+                                      hostStyle, 0, 0, 0, 0, parent, nullptr, inst, nullptr)
+                    : nullptr;
+    HWND toolbar = host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, 0, 0, host,
+                                          nullptr, inst, nullptr)
+                        : nullptr;
     if (!toolbar) {
+        if (host) DestroyWindow(host);
         if (relay) DestroyWindow(relay);
         if (menu) DestroyMenu(menu);
         return FALSE;
     }
-    auto* bar = new MenuBar{menu, parent, toolbar, relay};
+    auto* bar = new MenuBar{menu, parent, toolbar, relay, host};
+    SetPropW(parent, kScreenBarProp, (HANDLE)toolbar);
     SetWindowLongPtrW(relay, GWLP_USERDATA, (LONG_PTR)bar);
     SetPropW(toolbar, kBarProp, (HANDLE)bar);
     SetWindowSubclass(toolbar, BarHook, kBarHook, (DWORD_PTR)bar);

@@ -41,6 +41,7 @@ typedef SHINITDLGINFO* PSHINITDLGINFO;
 
 // Sets up a screen. SHIDIF_SIZEDLGFULLSCREEN (or SHIDIF_FULLSCREENNOMENUBAR) removes the
 // dialog's caption and frame and places it at (0, SHELL_NAVBAR_HEIGHT) - (width, height).
+// (SHIDIF_SIZEDLGFULLSCREEN stops it above the menu bar's SHELL_MENUBAR_HEIGHT pixels.)
 // SHIDIF_DONEBUTTON gives the navigation bar an OK button that sends WM_COMMAND IDOK to the
 // dialog. SHIDIF_SIPDOWN hides the input panel. The navigation bar shows the window text of
 // the innermost screen (the one set up or activated last and not yet destroyed) and follows
@@ -87,6 +88,9 @@ typedef SHMENUBARINFO* PSHMENUBARINFO;
 // with the button ids. The bar is a child of the parent and is destroyed with it. False
 // when the resource cannot be loaded (hwndMB is then NULL).
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+
+// The menu bar of a screen (its toolbar), or NULL.
+HWND SHFindMenuBar(HWND screen);
 
 // Menu-bar messages. SHCMBM_GETSUBMENU: wParam 0, lParam = the id of a POPUP button;
 // returns its HMENU, or NULL. SHCMBM_GETMENU: the bar's whole menu.

@@ -27,22 +27,24 @@ void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b) {
     EXPECT_EQ(b, rc.bottom);
 }
 
-TEST(InitDialog, PlacesTheScreenBetweenNavBarAndScreenBottom) {
+TEST(InitDialog, PlacesTheScreenBetweenNavBarAndMenuBar) {
+    // A screen with a menu bar stops above it; one without reaches the screen's bottom.
     struct Case {
         DWORD flags;
-    } cases[] = {{SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON},
-                 {SHIDIF_FULLSCREENNOMENUBAR | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN}};
+        LONG bottom;
+    } cases[] = {{SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON, 294},
+                 {SHIDIF_FULLSCREENNOMENUBAR | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN, 320}};
     for (const Case& c : cases) {
         ScreenLog log;
         log.shellFlags = c.flags;
         HWND dlg = MakeScreen(L"Family files", &kLabel, 1, &log);
         ASSERT_NE(nullptr, dlg);
-        ExpectRect(WindowRect(dlg), 0, 26, 240, 320);
+        ExpectRect(WindowRect(dlg), 0, 26, 240, c.bottom);
         EXPECT_FALSE(GetWindowLongPtrW(dlg, GWL_STYLE) & WS_CAPTION);
         RECT client;
         GetClientRect(dlg, &client);
         EXPECT_EQ(240, client.right);
-        EXPECT_EQ(294, client.bottom);
+        EXPECT_EQ(c.bottom - 26, client.bottom);
 
         HWND bar = ShellNavBarWindow();
         ASSERT_NE(nullptr, bar);

@@ -54,7 +54,9 @@ TEST(MenuBar, IsAToolbarAlongTheBottomWithTheResourceButtons) {
     wchar_t cls[64];
     GetClassNameW(s.bar, cls, 64);
     EXPECT_STREQ(TOOLBARCLASSNAMEW, cls);
-    EXPECT_EQ(s.dlg, GetParent(s.bar));
+    // The bar stands in a window of its own, owned by the screen, below the screen.
+    EXPECT_EQ(s.bar, SHFindMenuBar(s.dlg));
+    EXPECT_EQ(s.dlg, GetWindow(GetParent(s.bar), GW_OWNER));
     RECT rc;
     GetWindowRect(s.bar, &rc);
     EXPECT_EQ(0, rc.left);

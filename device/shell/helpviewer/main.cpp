@@ -84,7 +84,7 @@ INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         const auto* shown = (const Shown*)lParam;
         SetWindowTextW(dlg, shown->title.c_str());
         SHINITDLGINFO sh = {SHIDIM_FLAGS, dlg,
-                            SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
+                            SHIDIF_FULLSCREENNOMENUBAR | SHIDIF_DONEBUTTON | SHIDIF_SIPDOWN};
         SHInitDialog(&sh);
         HWND text = MakeText(dlg, shown->text, false);
         if (Overflows(text)) {
