@@ -416,6 +416,13 @@ Outcome RunStep(const DriverStep& s) {
         if (word(2) == L"row") {
             int col = word(4) == L"col" ? number(5) : 0;
             if (!ListRowPoint(ctl, number(3), col, &pt, &why)) return Outcome::Again;
+        } else if (word(2) == L"tab") {
+            RECT r{};
+            if (!SendMessageW(ctl, TCM_GETITEMRECT, number(3), reinterpret_cast<LPARAM>(&r))) {
+                why = L"the tab control has no tab " + word(3);
+                return Outcome::Again;
+            }
+            pt = Centre(r);
         } else {
             RECT r;
             GetClientRect(ctl, &r);
