@@ -43,11 +43,9 @@ INT_PTR (*g_openPersonFilter)(HWND owner) = nullptr;
 // ---- The person list ------------------------------------------------------------------------
 
 namespace {
-// The list sits below the title strip; the margin keeps the progress band and the menu bar
-// free below it. The shell's full-screen dialog reaches the bottom of the screen, so the
-// menu bar's height is added to the margin.
+// The list sits below the title strip; the margin keeps the progress band free below it.
 constexpr int kListTop = kTitleStripHeight;
-constexpr int kListMargin = 32 + SHELL_MENUBAR_HEIGHT;
+constexpr int kListMargin = 32;
 constexpr DWORD kProgressThreshold = 200;
 constexpr int kPersonColumns = 4;
 
