@@ -104,10 +104,11 @@ void UpdatePageControls(HWND dlg) {
     if (count >= 2) FormatPageLabel(current, count, label, 20);
     SetDlgItemTextW(dlg, IDC_PAGE_LABEL, label);
     bool first = current <= 0, last = current >= count - 1;
-    MenuBarButtonVisible(g_ed.menuBar, IDM_PAGE_PREVIOUS, count >= 2);
-    MenuBarButtonVisible(g_ed.menuBar, IDM_PAGE_NEXT, count >= 2);
+    // Setting a button's state replaces all of it, hidden included: state first.
     MenuBarButtonState(g_ed.menuBar, IDM_PAGE_PREVIOUS, !first);
     MenuBarButtonState(g_ed.menuBar, IDM_PAGE_NEXT, !last);
+    MenuBarButtonVisible(g_ed.menuBar, IDM_PAGE_PREVIOUS, count >= 2);
+    MenuBarButtonVisible(g_ed.menuBar, IDM_PAGE_NEXT, count >= 2);
     MenuItemEnabled(g_ed.menuBar, IDM_PAGE_MENU, IDM_PAGE_EARLIER, !first);
     MenuItemEnabled(g_ed.menuBar, IDM_PAGE_MENU, IDM_PAGE_TO_FIRST, !first);
     MenuItemEnabled(g_ed.menuBar, IDM_PAGE_MENU, IDM_PAGE_LATER, !last);

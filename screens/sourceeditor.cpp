@@ -41,17 +41,17 @@ void Layout(HWND dlg) {
     if (!SipGetInfo(&sip)) return;
     bool panelUp = sip.rcVisibleDesktop.bottom != g_screenHeight;
     int margin = panelUp ? g_screenHeight - sip.rcVisibleDesktop.bottom : SHELL_MENUBAR_HEIGHT;
-    RECT r;
-    GetWindowRect(dlg, &r);
-    // The dialog's rectangle starts below the navigation bar, its client area at 0.
-    int tabTop = r.bottom - r.top - SHELL_MENUBAR_HEIGHT - kTabStripHeight;
-    if (panelUp) tabTop -= margin - SHELL_MENUBAR_HEIGHT;
     HWND edit = GetDlgItem(dlg, IDC_SOURCE_TEXT);
-    FitTreeToDialog(dlg, edit, -1, kTitleStripHeight, margin + kTabStripHeight + r.top);
+    FitTreeToDialog(dlg, edit, -1, kTitleStripHeight, margin + kTabStripHeight);
     LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     SendMessageW(edit, EM_LINESCROLL, 0, lines);
-    MoveWindow(GetDlgItem(dlg, IDC_SOURCE_TABS), -2, tabTop, r.right - r.left + 2, kTabStripHeight,
-               TRUE);
+    // The dialog's screen rectangle starts below the navigation bar: its bottom less 47 is
+    // the strip's top in the dialog.
+    RECT r;
+    GetWindowRect(dlg, &r);
+    int top = r.bottom - SHELL_NAVBAR_HEIGHT - kTabStripHeight;
+    if (panelUp) top -= sip.rcSipRect.bottom - sip.rcSipRect.top;
+    MoveWindow(GetDlgItem(dlg, IDC_SOURCE_TABS), -2, top, r.right + 2, kTabStripHeight, TRUE);
     InvalidateRect(dlg, nullptr, TRUE);
 }
 

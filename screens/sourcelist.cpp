@@ -29,8 +29,8 @@ bool g_chooseMode;
 ProgressBar g_progress;
 
 constexpr DWORD kProgressThreshold = 200;
-// The list ends above the progress band and the menu bar.
-constexpr int kListMargin = 32 + SHELL_MENUBAR_HEIGHT;
+// The list and its progress band end above the menu bar.
+constexpr int kListMargin = SHELL_MENUBAR_HEIGHT;
 constexpr int kRowInset = 3;
 
 HWND List(HWND dlg) {
