@@ -88,7 +88,19 @@ void ShowOutOfMemory(HWND owner) {
 }
 
 void SipForActivation(WPARAM wParam) {
-    SipShowIM(LOWORD(wParam) ? SIPF_ON : SIPF_OFF);
+    // The screen that showed the panel for its text entry. The window system may tell the
+    // screen left behind of its deactivation only after the new one was activated; a hide
+    // while the panel's screen is still the active one is that late message, not a change.
+    static HWND panelScreen = nullptr;
+    HWND active = GetActiveWindow();
+    if (LOWORD(wParam)) {
+        panelScreen = active;
+        SipShowIM(SIPF_ON);
+        return;
+    }
+    if (panelScreen && active == panelScreen) return;
+    panelScreen = nullptr;
+    SipShowIM(SIPF_OFF);
 }
 
 void ShowControl(HWND dlg, int id, bool show) {
