@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "screens/charts.h"
 #include "screens/eventeditor.h"
+#include "screens/filter.h"
+#include "screens/filter_match.h"
 #include "screens/later_screens.h"
 #include "screens/nameeditor.h"
 #include "screens/newperson.h"
@@ -36,4 +38,6 @@ void RegisterScreens() {
     g_openNewPerson = OpenNewPerson;
     g_openPageEditor = OpenPageEditor;
     g_openSourceList = OpenSourceListToManage;
+    g_openPersonFilter = OpenPersonFilter;
+    g_evaluatePersonFilter = EvaluatePersonFilter;
 }
