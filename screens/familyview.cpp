@@ -369,10 +369,9 @@ void EditCoupleEvent(HWND dlg, int focus) {
         DeleteEvent(g_currentEventPosition);
     else if (result != kEditorSaved)
         return;
-    if (noPartners) {
-        FormCouple(g_currentPerson, g_currentSex);
-        ShowSides(dlg);
-    }
+    // The editor may have named another partner in the current couple.
+    if (noPartners) FormCouple(g_currentPerson, g_currentSex);
+    ShowSides(dlg);
     Refresh(dlg);
 }
 

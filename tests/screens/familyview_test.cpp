@@ -28,6 +28,23 @@ TEST(FamilyView, OnePersonAloneAndAHusbandOfUnknownSex) {
                               "expect hidden $HUSBANDS\n"
                               "expect rows $EVENTS 0\n"
                               "expect rows $CHILDREN 0\n"
+                              "screenshot " +
+                              ShotPath(dev, "alone.png") +
+                              "\n"
+                              // Her first couple event (Marriage: row 2 of the couple
+                              // events) makes a couple with an unrecorded husband.
+                              "command $NEW_COUPLE\n"
+                              "expect dialog $TYPES_DLG\n"
+                              "tap $TYPES row 2\n"
+                              "expect dialog $EDITOR\n"
+                              "expect focus $QUAL\n"
+                              "ok\n"
+                              "expect dialog $FAMILY\n"
+                              "expect rows $EVENTS 1\n"
+                              "expect text $HUSBAND \"" +
+                              ResourceText(IDS_LBL_NO_NAME) +
+                              "\"\n"
+                              "expect text $WIFE \"Uma Cole\"\n"
                               "ok\n"
                               "expect dialog $INDEX\n"
                               // A person of unknown sex is a husband with no partner, who
@@ -93,6 +110,19 @@ TEST(FamilyView, TwoWivesThroughTheMenuThenDownToAChildAndBackAfterExit) {
                               "expect rows $EVENTS 1\n"
                               "expect rows $CHILDREN 1\n"
                               "expect row $CHILDREN 0 col 0 \"Dora Ames\" colour red\n"
+                              // The marriage's third column opens its editor on the place,
+                              // a child's date column the child's Birth on the date.
+                              "tap $EVENTS row 0 col 2\n"
+                              "expect dialog $EDITOR\n"
+                              "expect focus $PLACE\n"
+                              "ok\n"
+                              "expect dialog $FAMILY\n"
+                              "tap $CHILDREN row 0 col 1\n"
+                              "expect dialog $EDITOR\n"
+                              "expect focus $QUAL\n"
+                              "ok\n"
+                              "expect dialog $FAMILY\n"
+                              "expect text $WIFE \"Ann Gray\"\n"
                               // Down to Dora: her husband becomes the other spouse.
                               "tap $CHILDREN row 0 col 0\n"
                               "expect text $HUSBAND \"Earl Hunt\"\n"

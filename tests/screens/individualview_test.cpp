@@ -28,15 +28,19 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               "screenshot " +
                               ShotPath(dev, "individual.png") +
                               "\n"
-                              // The date column of the marriage opens its editor, which is
-                              // not there yet: the view stays on Paul.
+                              // The date column of the marriage opens its editor on the
+                              // date; the own birth row's third column opens the editor on
+                              // the place, not the father.
                               "tap $LIST row 1 col 1\n"
-                              "wait 400\n"
-                              "expect text $NAME \"Paul Hill\"\n"
-                              // The own birth row's third column opens the editor, not the
-                              // father.
+                              "expect dialog $EDITOR\n"
+                              "expect focus $QUAL\n"
+                              "ok\n"
+                              "expect dialog $VIEW\n"
                               "tap $LIST row 0 col 2\n"
-                              "wait 400\n"
+                              "expect dialog $EDITOR\n"
+                              "expect focus $PLACE\n"
+                              "ok\n"
+                              "expect dialog $VIEW\n"
                               "expect text $NAME \"Paul Hill\"\n"
                               // The marriage's third column goes to the wife.
                               "tap $LIST row 1 col 2\n"
@@ -187,6 +191,15 @@ TEST(IndividualView, SexChangesRefusedForPartnersWrittenOnLeaving) {
                               "tap $UNKNOWN\n"
                               "expect checked $UNKNOWN\n"
                               "expect unchecked $MALE\n"
+                              // A couple event needs a man or a woman (Marriage is row 5 of
+                              // the general events).
+                              "command $NEW\n"
+                              "expect dialog $TYPES_DLG\n"
+                              "tap $TYPES row 5\n"
+                              "expect message $COUPLE_C $COUPLE_T\n"
+                              "answer ok\n"
+                              "expect dialog $VIEW\n"
+                              "expect rows $LIST 1\n"
                               "ok\n"
                               "expect dialog $INDEX\n"
                               "tap $PEOPLE row 1\n"

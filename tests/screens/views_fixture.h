@@ -192,6 +192,12 @@ inline std::string Ids(std::string script, const std::map<std::string, std::stri
         {"NOSEX_EVENT", std::to_string(IDS_MSG_COUPLE_EVENT_NO_SEX)},
         {"NOSEX_CHILD", std::to_string(IDS_MSG_CHILD_NO_SEX)},
         {"EXIT", std::to_string(IDM_EXIT)},
+        {"EDITOR", std::to_string(IDD_EVENT_EDITOR)},
+        {"QUAL", std::to_string(IDC_DATE_QUALIFIER)},
+        {"PLACE", std::to_string(IDC_PLACE)},
+        {"TYPES_DLG", std::to_string(IDD_EVENT_TYPE_CHOOSER)},
+        {"TYPES", std::to_string(IDC_TYPE_LIST)},
+        {"COUPLE_T", std::to_string(IDS_MSG_COUPLE_EVENT_SEX)},
     };
     for (const auto& [k, v] : extra)
         ids[k] = v;
