@@ -32,6 +32,7 @@
 #include <windowsx.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 constexpr int kMaxCandidates = 9;
@@ -57,7 +58,7 @@ struct FamilyState {
     wchar_t name[2][kDisplayNameChars];
     int menuPosition;  // the current partner's entry in the partner menu, -1 none
     HMENU partnerMenu; // while the partner menu is open
-    int listWidth[2];  // what the list fitting returned for 1056 and 1057
+    HFONT arrowFont;   // the arrows of the buttons up to the parents
 };
 FamilyState g_family;
 
@@ -436,6 +437,13 @@ void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_VIEW);
     g_family = FamilyState{};
     g_family.menuPosition = -1;
+    // The up arrow of the system's symbol font on the buttons up to the parents.
+    g_family.arrowFont = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                     DEFAULT_PITCH, L"Marlett");
+    for (int id : {IDC_HUSBAND_PARENTS, IDC_WIFE_PARENTS})
+        SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_family.arrowFont),
+                            FALSE);
     const int scroll = GetSystemMetrics(SM_CXVSCROLL);
     // The menu bar lies over the dialog's last pixels: the lists end above it.
     HWND events = GetDlgItem(dlg, IDC_COUPLE_EVENTS), children = GetDlgItem(dlg, IDC_CHILDREN);
@@ -567,6 +575,10 @@ INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_INITMENUPOPUP: OnInitMenuPopup(wParam); return FALSE;
     case WM_PAINT: OnPaint(dlg); return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
+    case WM_DESTROY:
+        if (g_family.arrowFont) DeleteObject(g_family.arrowFont);
+        g_family.arrowFont = nullptr;
+        return 0;
     }
     return FALSE;
 }

@@ -176,6 +176,9 @@ TEST(FamilyView, ParentsOfAFatherOnlyBirthAndNineCandidatesOfTen) {
                               "expect text $WIFE \"Tina Ott\"\n"
                               "expect shown $HUSBAND_UP\n"
                               "expect hidden $WIFE_UP\n"
+                              "screenshot " +
+                              ShotPath(dev, "up.png") +
+                              "\n"
                               "tap $HUSBAND_UP\n"
                               // Sid's Birth names only a father: the wife is -1.
                               "expect text $HUSBAND \"Fred Nash\"\n"

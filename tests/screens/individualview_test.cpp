@@ -2,6 +2,10 @@
 // sisters, parents through the chooser and the context menu, the sex rules.
 #include "tests/screens/views_fixture.h"
 
+#include "store/citations.h"
+#include "store/notes.h"
+#include "store/pages.h"
+
 using namespace views;
 
 TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
@@ -13,6 +17,8 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
     AddPerson(L"Hanna", L"Hill", SEX_FEMALE, frank, kNoPerson, 1935); // through the father
     CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
     AddEvent(paul, EVENT_MARRIAGE, 1955, wendy);
+    ASSERT_NE(WriteNoteRecord(0, paul, 0, kOwnerPerson, L"Born at home"), 0u);
+    ASSERT_NE(WriteEmptyCitation(paul, 0, kOwnerPerson), 0u);
     EndFamily(paul, 0);
 
     Expect(RunScript(dev, Ids("expect dialog $VIEW\n"
@@ -23,6 +29,8 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               "expect hidden $CHOOSE_FATHER\n"
                               "expect hidden $CHOOSE_MOTHER\n"
                               "expect text $SIBLINGS \"2\"\n"
+                              "expect shown $NOTE_IND\n"
+                              "expect shown $CIT_IND\n"
                               "expect rows $LIST 2\n"
                               "expect row $LIST 1 col 2 \"Wendy Stone\" colour red\n"
                               "screenshot " +
@@ -49,7 +57,11 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               "expect shown $CHOOSE_FATHER\n"
                               "expect shown $CHOOSE_MOTHER\n"
                               "expect text $SIBLINGS \"0\"\n"
+                              "expect hidden $NOTE_IND\n"
                               "expect row $LIST 1 col 2 \"Paul Hill\" colour blue\n"
+                              "screenshot " +
+                              ShotPath(dev, "no-parents.png") +
+                              "\n"
                               "tap $LIST row 1 col 2\n"
                               "expect text $NAME \"Paul Hill\"\n"
                               // Ben, named by both parents' lists, is listed once; Hanna

@@ -198,6 +198,8 @@ inline std::string Ids(std::string script, const std::map<std::string, std::stri
         {"TYPES_DLG", std::to_string(IDD_EVENT_TYPE_CHOOSER)},
         {"TYPES", std::to_string(IDC_TYPE_LIST)},
         {"COUPLE_T", std::to_string(IDS_MSG_COUPLE_EVENT_SEX)},
+        {"NOTE_IND", std::to_string(IDC_NOTE_INDICATOR)},
+        {"CIT_IND", std::to_string(IDC_CITATION_INDICATOR)},
     };
     for (const auto& [k, v] : extra)
         ids[k] = v;
