@@ -18,7 +18,8 @@ enum PersonListRows : int {
 void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar);
 
 // Rebuilds the rows from the person store (a mapping is built into g_personIndexMap while
-// one exists); returns the row count. newPersonRow (optional) gets the row of the new
+// one exists: a LocalAlloc block, grown here when persons were added since it was made);
+// returns the row count. newPersonRow (optional) gets the row of the new
 // person's position in a restricted list, -1 when it has none.
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,
                         int* newPersonRow = nullptr);
