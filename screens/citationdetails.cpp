@@ -29,6 +29,7 @@ constexpr int kSourceTitleChars = 249; // 248 and the terminator
 // its detail text lives in the edit control.
 struct Details {
     CEOID page;
+    bool read; // the page could be read; OK writes nothing otherwise
     CEOID owner;
     WORD pageNumber;
     WORD ownerKind;
@@ -96,6 +97,7 @@ bool ReadPage(CEOID page) {
     g_cd.date1 = PropLong(props, kCitationDate1, kNoDate);
     g_cd.date2 = PropLong(props, kCitationDate2, kNoDate);
     FreeRecordProps(&props);
+    g_cd.read = true;
     return true;
 }
 
@@ -124,6 +126,7 @@ bool Save(HWND dlg) {
     int qualifier = DateQualifierChoice(dlg);
     std::uint32_t date1, date2;
     if (!ReadDates(dlg, qualifier, g_hRes, &date1, &date2)) return false;
+    if (!g_cd.read) return true; // the page is gone: nothing to write it over
     int quality = RadioChoice(dlg, IDC_QUALITY_0, IDC_QUALITY_4);
     WORD flags = MakeCitationQuality(static_cast<WORD>(quality < 0 ? 0 : quality),
                                      static_cast<WORD>(qualifier));

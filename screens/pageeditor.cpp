@@ -131,6 +131,8 @@ enum class Save {
 // it was the last. 1 when the text was written.
 int SaveCurrentPage(HWND dlg, Save how, bool* deleted) {
     PageState& state = State();
+    *deleted = false;
+    if (g_ed.page == 0) return 0; // no page could be shown: nothing to save
     bool wasLast = state.currentPage >= state.pageCount - 1;
     int written = SavePage(dlg, IDC_PAGE_TEXT, how == Save::Delete, how == Save::BeforeMove,
                            Kind().deleteIfEmpty, Store(), g_ed.page, Kind().textProp, deleted);
@@ -248,7 +250,7 @@ bool OnCommand(HWND dlg, WPARAM wParam) {
     case IDM_PAGE_TO_LAST: OnMovePage(dlg, LOWORD(wParam)); return true;
     case IDM_CITATION_DETAILS:
         if (g_ed.storeKind != kPageCitation) break;
-        OpenCitationDetails(dlg, g_ed.page);
+        if (g_ed.page != 0) OpenCitationDetails(dlg, g_ed.page);
         return true;
     case IDM_EXIT: SaveCurrentPage(dlg, Save::Plain, &deleted); break;
     }

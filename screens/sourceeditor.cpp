@@ -27,7 +27,6 @@ constexpr UINT kTabLabels[kSourceTextCount] = {
     IDS_LBL_SOURCE_TAB_ARCHIVE, IDS_LBL_SOURCE_TAB_NOTES};
 constexpr int kTabLimits[kSourceTextCount] = {248, 120, 248, 248, 32767};
 constexpr int kTabStripHeight = 21;
-constexpr int kTabPadding = 4;
 
 HANDLE Sources() {
     return g_stores[STORE_SOURCE];
@@ -99,8 +98,8 @@ void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_SOURCE_EDITOR);
     g_tab = 0;
     TextLimit(dlg, IDC_SOURCE_TEXT, kTabLimits[0]);
-    // Narrow tabs, so that all five fit across the screen.
-    SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(kTabPadding, 3));
+    // Tabs as wide as their labels, so that all five fit across the screen.
+    SendMessageW(tabs, TCM_SETMINTABWIDTH, 0, 0);
     for (int t = 0; t < kSourceTextCount; ++t) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;

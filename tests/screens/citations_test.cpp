@@ -53,6 +53,8 @@ std::string Ids(const std::string& script) {
                                {"CONFIRM", IDS_MSG_CONFIRM_CAPTION},
                                {"DELETE_SRC_Q", IDS_MSG_DELETE_SOURCE},
                                {"EXIT", IDM_EXIT},
+                               {"RANGE_C", IDS_MSG_DATE_RANGE_CAPTION},
+                               {"RANGE_T", IDS_MSG_DATE_RANGE},
                            });
 }
 
@@ -364,4 +366,23 @@ TEST(Citations, HelpOnQualityShowsTheQualitySectionOfTheHelpFile) {
          {L"0 \u2013 Not assessed", L"1 \u2013 Unreliable", L"2 \u2013 Questionable",
           L"3 \u2013 Secondary", L"4 \u2013 Primary"})
         EXPECT_NE(help.text.find(level), std::wstring::npos) << "missing: " << level;
+}
+
+TEST(Citations, ARefusedDateKeepsTheDetailsOpenAndWritesNothing) {
+    std::wstring dev = FreshDevice("citations-refused");
+    Family f = MakeAda({{L"cited"}}, {});
+    // A range needs its end, and the end may not come before the start.
+    Expect(RunScript(dev, Ids(kOpen + kDetails +
+                              "type $QUAL \"F\"\ntype $D1C \"1841\"\nok\n"
+                              "expect message $RANGE_C $RANGE_T\nanswer ok\n"
+                              "expect dialog $DETAILS\ntype $D2C \"1840\"\nok\n"
+                              "expect message $RANGE_C $RANGE_T\nanswer ok\n"
+                              "expect dialog $DETAILS\nclear $D2C\n"
+                              "type $D2C \"1850\"\nok\nexpect dialog $EDITOR\nok\n")));
+    std::vector<StoredCitation> pages = CitationPages(f.person);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].flags, 0x38); // qualifier 7, quality 0
+    EXPECT_EQ(pages[0].date1, EncodeDate(1841, 0, 0));
+    EXPECT_EQ(pages[0].date2, EncodeDate(1850, 0, 0));
+    EXPECT_EQ(pages[0].text, L"cited");
 }

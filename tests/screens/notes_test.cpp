@@ -320,3 +320,43 @@ TEST(Notes, AHundredPagesShowDashesInTheLabel) {
     EXPECT_EQ(pages.back().text, L"p0");
     EXPECT_EQ(pages.back().number, 99);
 }
+
+TEST(Notes, AnEventsNoteAndCitationOpenFromTheEventEditor) {
+    struct Case {
+        const char* name;
+        int command, indicator, editor, store;
+    } cases[] = {
+        {"note", IDM_NOTES, IDC_NOTE_INDICATOR, IDD_NOTE_EDITOR, STORE_NOTE},
+        {"citation", IDM_CITATIONS, IDC_CITATION_INDICATOR, IDD_CITATION_EDITOR, STORE_CITATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring dev = FreshDevice((std::string("notes-event-") + c.name).c_str());
+        CEOID ada = MakeAda(dev, {});
+        std::string n = std::to_string(c.command), ind = std::to_string(c.indicator),
+                    ed = std::to_string(c.editor);
+        Expect(RunScript(dev, WithIds("expect dialog $VIEW\ntap $LIST row 0 col 1\n"
+                                      "expect dialog $EVENT\nexpect hidden " +
+                                          ind + "\ncommand " + n + "\nexpect dialog " + ed +
+                                          "\ntype $TEXT \"Christened the same week.\"\n"
+                                          "screenshot " +
+                                          Shot(dev, c.name) +
+                                          "\nok\nexpect dialog $EVENT\nexpect shown " + ind + "\n",
+                                      {{"VIEW", IDD_INDIVIDUAL_VIEW},
+                                       {"LIST", IDC_EVENT_LIST},
+                                       {"EVENT", IDD_EVENT_EDITOR},
+                                       {"TEXT", IDC_PAGE_TEXT}})));
+        OpenTestStores();
+        ASSERT_EQ(0u, OpenFamilyFile(L"Family"));
+        DWORD birth = 0;
+        ReadLongProperty(g_stores[STORE_PERSON], ada, kPersonBirth, &birth);
+        HANDLE store = g_stores[c.store];
+        CEOID page = SeekFirstOwned(store, birth);
+        WORD kind = 0xFFFF;
+        ReadWordProperty(store, page, kNoteOwnerKind, &kind); // the same property in both
+        EXPECT_NE(page, 0u);
+        EXPECT_EQ(kind, kOwnerEvent);
+        EXPECT_EQ(SeekFirstOwned(store, ada), 0u);
+        CloseFamilyFile();
+    }
+}

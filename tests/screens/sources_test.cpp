@@ -327,7 +327,7 @@ TEST(Sources, EachTabTakesTextUpToItsLimit) {
                                   "\"\n"
                                   "expect text $TEXT \"" +
                                   std::string(32766, 'n') +
-                                  "\"\ntimeout 3000\ntype $TEXT \"xy\"\n"
+                                  "\"\ntype $TEXT \"xy\"\n"
                                   "expect text $TEXT \"" +
                                   kept + "\"\nok\n")));
         EXPECT_EQ(pen.done(), 2);
