@@ -23,6 +23,12 @@ std::string Ids(const std::string& script) {
                                {"DELETE", IDM_DELETE_PERSON},
                                {"DELETE_Q", IDS_MSG_DELETE_PERSON},
                                {"CHOOSER", IDD_FAMILY_FILE_CHOOSER},
+                               {"FILTER", IDM_PERSON_FILTER},
+                               {"FILTER_DIALOG", IDD_PERSON_FILTER},
+                               {"LIVING", IDC_FILTER_LIVING},
+                               {"MOTHER", IDC_MOTHER_CHOOSE},
+                               {"PICK", IDD_PERSON_CHOOSER},
+                               {"PICK_LIST", IDC_CHOOSER_LIST},
                                {"NEW_PERSON", IDD_NEW_PERSON},
                                {"NEW", IDM_PERSON_NEW},
                                {"CREATE_OPEN", IDM_NEW_PERSON_OPEN},
@@ -205,4 +211,37 @@ TEST(PersonIndex, NewPersonJoinsTheListOrOpensInTheView) {
     CloseFamilyFile();
     EXPECT_NE(clark, 0u);
     EXPECT_EQ(g_lastView[0], 0u) << "the view's OK went back to the index";
+}
+
+TEST(PersonIndex, LivingOnlyFilterAndItsOffButton) {
+    std::wstring dev = FreshDevice("index-filter");
+    const DWORD died = EncodeDate(1950, 1, 1);
+    MakeFamilyFile(L"Family", {
+                                  {L"Adams", L"Ann", SEX_FEMALE, kNoDate, 0, true, true, died},
+                                  {L"Baker", L"Bea", SEX_FEMALE},
+                                  {L"Clark", L"Cal", SEX_MALE, kNoDate, 0, true, true, died},
+                                  {L"Dale", L"Dot", SEX_FEMALE},
+                                  {L"Evans", L"Eve", SEX_FEMALE, kNoDate, 0, true, true, died},
+                              });
+    Expect(RunScript(dev,
+                     Ids("expect dialog $INDEX\nexpect hidden $FILTER_OFF\n"
+                         "command $FILTER\nexpect dialog $FILTER_DIALOG\ntap $LIVING\nok\n"
+                         "expect dialog $INDEX\nexpect rows $LIST 2\nexpect text $COUNT \"2\"\n"
+                         "expect shown $FILTER_OFF\n"
+                         "expect row $LIST 0 col 0 \"Baker, Bea\"\n"
+                         "expect row $LIST 1 col 0 \"Dale, Dot\"\n"
+                         "screenshot " +
+                         Shot(dev, "index-filtered") +
+                         "\n"
+                         // The chooser lists every woman but the current one, not only the living.
+                         "tap $LIST row 1\nexpect dialog $VIEW\ntap $MOTHER\nexpect dialog $PICK\n"
+                         "expect rows $PICK_LIST 3\n"
+                         "expect row $PICK_LIST 0 col 0 \"Adams, Ann\"\n"
+                         "expect row $PICK_LIST 2 col 0 \"Evans, Eve\"\n"
+                         "ok\nexpect dialog $VIEW\nok\n"
+                         // Back in the index, which is still filtered.
+                         "expect dialog $INDEX\nexpect rows $LIST 2\nexpect shown $FILTER_OFF\n"
+                         "expect row $LIST 1 col 0 \"Dale, Dot\"\n"
+                         "tap $FILTER_OFF\nexpect rows $LIST 5\nexpect text $COUNT \"5\"\n"
+                         "expect hidden $FILTER_OFF\nexpect row $LIST 4 col 0 \"Evans, Eve\"\n")));
 }
