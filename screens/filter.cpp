@@ -17,6 +17,8 @@
 #include "store/storestate.h"
 #include "values/startuplabels.h"
 
+#include <windowsx.h>
+
 namespace {
 constexpr INT_PTR kFilterChanged = 100;
 constexpr DWORD kProgressThreshold = 100;
@@ -153,6 +155,16 @@ void OnCommand(HWND dlg, WPARAM wParam) {
     CommonCommand(dlg, wParam);
 }
 
+// Static texts let the pen through: a tap on a criterion's text reaches the dialog.
+bool OnPenDown(HWND dlg, LPARAM lParam) {
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    HWND child = ChildWindowFromPointEx(dlg, pt, CWP_SKIPINVISIBLE);
+    int id = child && child != dlg ? GetDlgCtrlID(child) : 0;
+    if (id < IDC_CRITERION1_TEXT || id > IDC_CRITERION3_TEXT) return false;
+    SendMessageW(dlg, WM_COMMAND, id, 0);
+    return true;
+}
+
 void OnEraseBackground(HWND dlg, HDC dc) {
     RECT client;
     GetClientRect(dlg, &client);
@@ -166,10 +178,11 @@ INT_PTR OpenPersonFilter(HWND owner) {
     return OpenScreen(IDD_PERSON_FILTER, owner, PersonFilterProc, 0);
 }
 
-INT_PTR CALLBACK PersonFilterProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK PersonFilterProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: OnInitDialog(dlg); return FALSE;
     case WM_COMMAND: OnCommand(dlg, wParam); return TRUE;
+    case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam) ? TRUE : FALSE;
     case WM_ERASEBKGND:
         OnEraseBackground(dlg, reinterpret_cast<HDC>(wParam));
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
