@@ -1,0 +1,204 @@
+// Person filter benchmarks on a generated family file: applying three criteria to every
+// person, the writes of the changed filter-match bits included, and rebuilding the person
+// index's filtered list. A QueryPerformanceCounter harness; figures in the README.
+//   bench_filter [--persons N] [--seed S] [--device DIR]
+// Run it on the 240 x 320 desktop. It writes filter-match bits into the family file, so give
+// it a device of its own (a copy of bench_records' device).
+#include "bench/records/familygen.h"
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "device/system/device.h"
+#include "draw/colours.h"
+#include "rsrc/resource.h"
+#include "screens/criterion.h"
+#include "screens/filter_match.h"
+#include "screens/personindex.h"
+#include "screens/screens.h"
+#include "store/familyfile.h"
+#include "store/filterstate.h"
+#include "store/navigation.h"
+#include "store/storestate.h"
+#include "values/eventtypes.h"
+#include "values/startuplabels.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+double g_ticksPerMicro;
+
+double Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
+}
+
+void Report(const char* what, std::vector<double> us) {
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
+    printf("%-58s n=%-3zu median %9.1f ms  p90 %9.1f ms  min %9.1f ms  max %9.1f ms\n", what,
+           us.size(), at(0.5) / 1000, at(0.9) / 1000, us.front() / 1000, us.back() / 1000);
+    fflush(stdout);
+}
+
+Criterion Make(WORD field, WORD op, const wchar_t* value) {
+    Criterion c{field, op, {}, {}};
+    wcscpy(c.value, value);
+    FoldCriterionValue(&c);
+    return c;
+}
+
+void SetCriteria(std::initializer_list<Criterion> criteria) {
+    g_filterCriteriaCount = 0;
+    for (const Criterion& c : criteria)
+        g_criteria[g_filterCriteriaCount++] = c;
+}
+
+// The person index as the chooser opens it, for its list.
+HWND OpenIndex(const wchar_t* baseName) {
+    HRSRC found = FindResourceW(g_hRes, MAKEINTRESOURCEW(IDD_PERSON_INDEX), RT_DIALOG);
+    auto* tmpl = static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(g_hRes, found)));
+    if (OpenFamilyFile(baseName) != 0) return nullptr;
+    g_lastView[0] = g_lastView[1] = 0;
+    return CreateDialogIndirectParamW(g_hRes, tmpl, nullptr, PersonIndexProc, 0);
+}
+
+// Two sets of three criteria that keep different people, applied in turn so that every
+// application writes the bits that change. names first: the surname test fails for most
+// people and ends their evaluation; places first: every person's Birth event is read.
+void BenchApply(const char* what, std::initializer_list<Criterion> a,
+                std::initializer_list<Criterion> b, int rounds) {
+    ProgressBar bar;
+    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    std::vector<double> us;
+    for (int i = 0; i < rounds; ++i) {
+        SetCriteria(i % 2 ? b : a);
+        double t0 = Now();
+        EvaluateEveryPerson(&bar);
+        us.push_back(Now() - t0);
+    }
+    Report(what, us);
+}
+
+void BenchRebuild(HWND dlg, const char* what, bool living) {
+    DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
+    ProgressBar bar;
+    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 200);
+    g_optionFlags = living ? kOptionLivingOnly : 0;
+    std::vector<double> us;
+    DWORD shown = 0;
+    for (int i = 0; i < 15; ++i) {
+        g_personIndexMap = static_cast<DWORD*>(LocalAlloc(LMEM_FIXED, count * sizeof(DWORD)));
+        g_excludedPosition = kNoPosition;
+        double t0 = Now();
+        shown = RebuildPersonList(dlg, IDC_PERSON_LIST, ROWS_INDEX, &bar);
+        us.push_back(Now() - t0);
+        LocalFree(g_personIndexMap);
+        g_personIndexMap = nullptr;
+    }
+    Report(what, us);
+    printf("  (%lu of %lu persons listed)\n", static_cast<unsigned long>(shown),
+           static_cast<unsigned long>(count));
+    g_optionFlags = 0;
+}
+
+bool StartUp() {
+    wchar_t exe[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring library(exe, n);
+    library = library.substr(0, library.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
+    g_hRes = LoadLibraryW(library.c_str());
+    if (!g_hRes) return false;
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    g_scratch = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, kScratchChars * sizeof(wchar_t)));
+    LocaliseEventTypes(g_hRes);
+    LoadStartupLabels(g_hRes);
+    InitSexColours();
+    HDC screen = GetDC(nullptr);
+    g_screenWidth = GetDeviceCaps(screen, HORZRES);
+    g_screenHeight = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+    FillStoreLetters();
+    g_recordHeap = HeapCreate(0, 1024, 0);
+    RegisterScreens();
+    return true;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    DWORD persons = 100000;
+    uint64_t seed = 1;
+    std::wstring device;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::wstring arg = argv[i];
+        if (arg == L"--persons")
+            persons = static_cast<DWORD>(_wtol(argv[i + 1]));
+        else if (arg == L"--seed")
+            seed = static_cast<uint64_t>(_wtoi64(argv[i + 1]));
+        else if (arg == L"--device")
+            device = argv[i + 1];
+    }
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
+    if (device.empty()) {
+        printf("usage: bench_filter --device DIR (a copy of bench_records' device)\n");
+        return 2;
+    }
+    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
+    DeviceReset();
+    if (!StartUp()) {
+        printf("the resource library is missing\n");
+        return 1;
+    }
+    wchar_t baseName[32];
+    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
+             static_cast<unsigned long long>(seed));
+    bool have = false;
+    for (const FamilyFileEntry& e : ListFamilyFiles())
+        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
+    if (!have) {
+        FamilyGenStats stats;
+        printf("generating %ls ...\n", baseName);
+        fflush(stdout);
+        if (DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats)) {
+            printf("generating failed: %lu\n", e);
+            return 1;
+        }
+    }
+    HWND dlg = OpenIndex(baseName);
+    if (!dlg) return 1;
+    printf("family file %ls: %lu persons\n", baseName,
+           static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])));
+
+    BenchApply(
+        "apply: surname, birth place, birth year (names first)",
+        {Make(FIELD_SURNAME, TEXT_BEGINS, L"S"), Make(FIELD_BIRTH_PLACE, TEXT_CONTAINS, L"usa"),
+         Make(FIELD_BIRTH_YEAR, YEAR_UP_TO, L"1900")},
+        {Make(FIELD_SURNAME, TEXT_BEGINS, L"M"), Make(FIELD_BIRTH_PLACE, TEXT_CONTAINS, L"sweden"),
+         Make(FIELD_BIRTH_YEAR, YEAR_FROM, L"1850")},
+        10);
+    BenchApply(
+        "apply: birth place, birth year, surname (events first)",
+        {Make(FIELD_BIRTH_PLACE, TEXT_CONTAINS, L"a"), Make(FIELD_BIRTH_YEAR, YEAR_FROM, L"1000"),
+         Make(FIELD_SURNAME, TEXT_CONTAINS, L"e")},
+        {Make(FIELD_BIRTH_PLACE, TEXT_CONTAINS, L"o"), Make(FIELD_BIRTH_YEAR, YEAR_FROM, L"1000"),
+         Make(FIELD_SURNAME, TEXT_CONTAINS, L"a")},
+        6);
+    BenchRebuild(dlg, "rebuild the filtered index (last criteria)", false);
+    g_filterCriteriaCount = 0;
+    BenchRebuild(dlg, "rebuild the filtered index (living only)", true);
+    SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+    DestroyWindow(dlg);
+    return 0;
+}
