@@ -4,7 +4,6 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
-#include "draw/listfit.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
 #include "screens/later_screens.h"
@@ -16,7 +15,7 @@ namespace {
 constexpr int kGenerations = 3;
 constexpr int kMaxEntries = 15; // the person and 2 + 4 + 8 ancestors
 constexpr int kTreeTop = 22;
-constexpr int kTreeMargin = 26 + SHELL_MENUBAR_HEIGHT;
+constexpr int kTreeMargin = 26;
 
 struct AncestorEntry {
     CEOID person;
@@ -62,14 +61,12 @@ void Build() {
 }
 
 void Fill(HWND dlg) {
-    HWND tree = Tree(dlg);
-    ClearChartTree(tree);
-    const int width = ChartClientWidth(tree);
+    ChartFill fill(Tree(dlg));
     HTREEITEM last[kGenerations + 1] = {};
     for (int i = 0; i < g_entryCount; ++i) {
         const int g = g_entries[i].generation;
         HTREEITEM parent = g == 0 ? TVI_ROOT : last[g - 1];
-        last[g] = InsertChartItem(tree, parent, g_entries[i].person, width - 20 * g - 69, i);
+        last[g] = fill.Insert(parent, g_entries[i].person, fill.width - 20 * g - 69, i);
     }
 }
 
@@ -85,7 +82,7 @@ void Reroot(HWND dlg, LPARAM data) {
 
 void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_PLAIN);
-    FitTreeToDialog(dlg, Tree(dlg), -1, kTreeTop, kTreeMargin);
+    FitChartTree(dlg, Tree(dlg), kTreeTop, kTreeMargin);
     g_chartGesturePerson = kNoPerson;
     Build();
     Fill(dlg);

@@ -8,6 +8,7 @@
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/displayname.h"
+#include "draw/listfit.h"
 #include "draw/personname.h"
 #include "draw/rowpainters.h"
 #include "rsrc/resource.h"
@@ -64,28 +65,42 @@ void ClearChartSelection(HWND tree) {
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, 0);
 }
 
-void ClearChartTree(HWND tree) {
+ChartFill::ChartFill(HWND chartTree) : tree(chartTree), dc(GetDC(chartTree)) {
+    savedFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tree, WM_GETFONT, 0, 0)));
+    RECT r;
+    GetClientRect(tree, &r);
+    width = r.right - r.left;
+    SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     OwnSelectionChange own;
     SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
 }
 
-int ChartClientWidth(HWND tree) {
-    RECT r;
-    GetClientRect(tree, &r);
-    return r.right - r.left;
+ChartFill::~ChartFill() {
+    SelectObject(dc, savedFont);
+    ReleaseDC(tree, dc);
+    SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, nullptr, TRUE);
 }
 
-HTREEITEM InsertChartItem(HWND tree, HTREEITEM parent, CEOID person, int width, LPARAM data) {
+int ChartVisibleBottom(HWND dlg) {
+    RECT r;
+    GetWindowRect(dlg, &r);
+    const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
+    return r.bottom < menuBarTop ? r.bottom : menuBarTop;
+}
+
+int FitChartTree(HWND dlg, HWND tree, int top, int margin) {
+    RECT r;
+    GetWindowRect(dlg, &r);
+    return FitTreeToDialog(dlg, tree, -1, top, margin + (r.bottom - ChartVisibleBottom(dlg)));
+}
+
+HTREEITEM ChartFill::Insert(HTREEITEM parent, CEOID person, int nameWidth, LPARAM data) {
     wchar_t name[kDisplayNameChars] = L"";
-    HDC dc = GetDC(tree);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(tree, WM_GETFONT, 0, 0)));
     NameSet names;
     DisplayNameOfPerson(g_stores[STORE_PERSON], person, dc, &names, NAME_STYLE_GIVEN_FIRST, name,
-                        MARGIN_1PX, width);
-    SelectObject(dc, old);
-    ReleaseDC(tree, dc);
-
+                        MARGIN_1PX, nameWidth);
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
@@ -94,12 +109,8 @@ HTREEITEM InsertChartItem(HWND tree, HTREEITEM parent, CEOID person, int width, 
     insert.item.stateMask = TVIS_EXPANDED;
     insert.item.pszText = name;
     insert.item.lParam = data;
-    auto item = reinterpret_cast<HTREEITEM>(
+    return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-    // A parent inserted expanded before it had children shows them once they come.
-    if (parent != TVI_ROOT)
-        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
-    return item;
 }
 
 LRESULT ChartTreeNotify(HWND dlg, const NMHDR* hdr, ChartItemPerson personOf) {

@@ -25,13 +25,24 @@ typedef CEOID (*ChartItemPerson)(LPARAM data);
 void MakeChartPersonCurrent(CEOID person);
 // Removes the tree's selection (the charts never keep one).
 void ClearChartSelection(HWND tree);
-// Deletes every item; the selection goes with them.
-void ClearChartTree(HWND tree);
-// Appends an expanded item under `parent` (TVI_ROOT for the top) whose text is the person's
-// display name fitted to `width`; the item data is `data`.
-HTREEITEM InsertChartItem(HWND tree, HTREEITEM parent, CEOID person, int width, LPARAM data);
-// The tree's client width, from which the charts take their name widths.
-int ChartClientWidth(HWND tree);
+// Refilling a chart's tree: deletes every item (the selection goes with them), then inserts
+// items with the tree's font and its drawing held until the end.
+struct ChartFill {
+    HWND tree;
+    HDC dc;
+    HGDIOBJ savedFont;
+    int width; // the tree's client width, from which the charts take their name widths
+    explicit ChartFill(HWND chartTree);
+    ~ChartFill();
+    // Appends an expanded item under `parent` (TVI_ROOT for the top) whose text is the
+    // person's display name fitted to `nameWidth`; the item data is `data`.
+    HTREEITEM Insert(HTREEITEM parent, CEOID person, int nameWidth, LPARAM data);
+};
+// The lowest screen y of the dialog that the menu bar leaves visible; the charts' margins
+// count from there, whether the dialog reaches under the menu bar or stops above it.
+int ChartVisibleBottom(HWND dlg);
+// Fits the tree with a margin counted from the visible bottom (tree list fitting, x = -1).
+int FitChartTree(HWND dlg, HWND tree, int top, int margin);
 
 // WM_NOTIFY from a chart's tree: only pen taps change the selection (a tap is posted as
 // kChartTapped), a tap-and-hold notes the gesture person, and each item is drawn with the

@@ -7,7 +7,6 @@
 #include "device/shell/shell.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
-#include "draw/listfit.h"
 #include "draw/menubar.h"
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
@@ -28,7 +27,7 @@ namespace {
 constexpr int kMaxDepth = 3;
 constexpr int kEntrySlots = 100; // a chart holds at most 99: the root and 98 descendants
 constexpr int kTreeTop = 20;
-constexpr int kTreeMargin = 29 + SHELL_MENUBAR_HEIGHT;
+constexpr int kTreeMargin = 29;
 constexpr DWORD kProgressThreshold = 100;
 constexpr CEOID kEmptySlot = 0;
 constexpr DWORD kNoBirth = 0xFFFFFFFF;      // sorts after every birth position
@@ -76,6 +75,25 @@ CEOID EntryPersonOf(const DescendantEntry& e) {
 CEOID EntryPerson(LPARAM data) {
     return data >= 0 && data < g_chart.count ? EntryPersonOf(g_chart.entries[data]) : kNoPerson;
 }
+
+// The progress bar is laid out in screen coordinates; it is drawn into the dialog's own
+// device context shifted by the dialog's position, since what is drawn on the screen's
+// context does not stay above the dialog on every platform.
+struct BarDc {
+    HWND dlg;
+    HDC dc;
+    POINT saved;
+    explicit BarDc(HWND dialog, HDC given = nullptr)
+        : dlg(given ? nullptr : dialog), dc(given ? given : GetDC(dialog)) {
+        RECT r;
+        GetWindowRect(dialog, &r);
+        SetViewportOrgEx(dc, -r.left, -r.top, &saved);
+    }
+    ~BarDc() {
+        SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
+        if (dlg) ReleaseDC(dlg, dc);
+    }
+};
 
 CEOID Root() {
     return g_chart.entries[0].path[0];
@@ -209,15 +227,16 @@ bool Scan(HWND dlg, int depth) {
         c = 0;
     HANDLE persons = g_stores[STORE_PERSON];
     const DWORD total = GetRecordCount(persons);
-    BeginProgress(&g_chart.progress, total);
+    BarDc bar(dlg);
+    BeginProgress(&g_chart.progress, total, bar.dc);
     for (DWORD i = 0; i < total && g_chart.count < kEntrySlots; ++i) {
         CEOID p = SeekToIndex(persons, i);
         if (p == 0) break;
         CEOID path[kMaxDepth] = {};
         if (p != root && DescendsWithin(p, depth, path)) AddEntry(p, path, depth);
-        StepProgress(&g_chart.progress, i);
+        StepProgress(&g_chart.progress, i, bar.dc);
     }
-    EndProgress(&g_chart.progress);
+    EndProgress(&g_chart.progress, bar.dc);
     if (g_chart.count >= kEntrySlots) return false;
     ShowUnfoldButtons(dlg, depth);
     return true;
@@ -259,17 +278,15 @@ bool BuildWithDepthReduction(HWND dlg) {
 }
 
 void Fill(HWND dlg) {
-    HWND tree = Tree(dlg);
-    ClearChartTree(tree);
-    const int width = ChartClientWidth(tree);
-    HTREEITEM root = InsertChartItem(tree, TVI_ROOT, Root(), width + 20 - 99, 0);
+    ChartFill fill(Tree(dlg));
+    // The root's entry counts as level -1.
+    HTREEITEM root = fill.Insert(TVI_ROOT, Root(), fill.width + 20 - 99, 0);
     HTREEITEM last[kMaxDepth] = {};
     for (int i = 1; i < g_chart.count; ++i) {
         const DescendantEntry& e = g_chart.entries[i];
         HTREEITEM parent = e.level == 0 ? root : last[e.level - 1];
         if (!parent) parent = root;
-        last[e.level] =
-            InsertChartItem(tree, parent, EntryPersonOf(e), width - 20 * e.level - 99, i);
+        last[e.level] = fill.Insert(parent, EntryPersonOf(e), fill.width - 20 * e.level - 99, i);
     }
 }
 
@@ -314,15 +331,16 @@ void OnTapped(HWND dlg, LPARAM data) {
         Reroot(dlg, person);
 }
 
-// The progress bar lies at the dialog's height less 7 (screen y), just above the menu bar;
-// the tree ends where the bar begins, so that neither paints over the other.
+// The progress bar lies 7 pixels above the visible bottom of the dialog (screen y), just
+// above the menu bar; the tree ends where the bar begins, so that neither paints over the
+// other, and the white background stops there too.
 void SetUpTreeAndProgress(HWND dlg) {
     HWND tree = Tree(dlg);
-    int width = FitTreeToDialog(dlg, tree, -1, kTreeTop, kTreeMargin);
+    const int width = FitChartTree(dlg, tree, kTreeTop, kTreeMargin);
     RECT dialog, fitted;
     GetWindowRect(dlg, &dialog);
     GetWindowRect(tree, &fitted);
-    const int barTop = (dialog.bottom - dialog.top) - 7;
+    const int barTop = ChartVisibleBottom(dlg) - 7;
     PrepareProgress(&g_chart.progress, barTop, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
                     kProgressThreshold);
     g_chart.barClientTop = barTop - dialog.top;
@@ -371,7 +389,8 @@ void OnCommand(HWND dlg, WPARAM wParam) {
 BOOL OnEraseBackground(HWND dlg, HDC dc) {
     EraseTitleStrip(dc, StartupLabel(IDS_LBL_DESCENDANT_CHART), ControlLeft(dlg, IDC_UNFOLD_1));
     FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_chart.barClientTop);
-    DrawProgressEmpty(&g_chart.progress);
+    BarDc bar(dlg, dc);
+    DrawProgressEmpty(&g_chart.progress, bar.dc);
     SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
     return TRUE;
 }

@@ -26,7 +26,7 @@
 
 namespace {
 constexpr int kListTop = 49;
-constexpr int kListMargin = 26 + SHELL_MENUBAR_HEIGHT;
+constexpr int kListMargin = 26;
 constexpr int kRowHeight = 15;
 
 // One relationship screen is open at a time; the painter reads these while it draws.
@@ -72,7 +72,8 @@ TopCouple FindTopCouple() {
 
 void ShowResult(HWND dlg) {
     HWND list = List(dlg);
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    if (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0)
+        SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     int rows = g_relation.first.count > g_relation.second.count ? g_relation.first.count
                                                                 : g_relation.second.count;
     g_screen.lastRow = rows - 1;
@@ -128,9 +129,15 @@ void PaintRelationRow(const DRAWITEMSTRUCT* item, int row, int, const RECT* rect
     if (row == g_screen.lastRow) DrawConnector(list, dc, width / 2);
 }
 
+// The margin counts from the menu bar's top, whether the dialog reaches under the menu bar
+// or stops above it.
 void SetUpList(HWND dlg) {
     HWND list = List(dlg);
-    int width = FitListToDialog(dlg, list, kListTop, kListMargin);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
+    const int covered = r.bottom > menuBarTop ? r.bottom - menuBarTop : 0;
+    int width = FitListToDialog(dlg, list, kListTop, kListMargin + covered);
     LVCOLUMNW col{};
     col.mask = LVCF_FMT | LVCF_WIDTH;
     col.fmt = LVCFMT_LEFT;
@@ -165,9 +172,11 @@ LRESULT OnListNotify(HWND dlg, const NMHDR* hdr) {
         item.stateMask = LVIS_SELECTED;
         SendMessageW(list, LVM_SETITEMSTATE, mark, reinterpret_cast<LPARAM>(&item));
     }
-    HDC dc = GetDC(list);
-    DrawConnector(list, dc, (g_screenWidth - GetSystemMetrics(SM_CXVSCROLL)) / 2);
-    ReleaseDC(list, dc);
+    if (g_relation.twoBranch) {
+        HDC dc = GetDC(list);
+        DrawConnector(list, dc, (g_screenWidth - GetSystemMetrics(SM_CXVSCROLL)) / 2);
+        ReleaseDC(list, dc);
+    }
     if (hdr->code == static_cast<UINT>(NM_CUSTOMDRAW) &&
         reinterpret_cast<const NMCUSTOMDRAW*>(hdr)->dwDrawStage == CDDS_PREPAINT)
         return CDRF_NOTIFYPOSTPAINT;
