@@ -445,13 +445,12 @@ void OnInit(HWND dlg) {
         SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_family.arrowFont),
                             FALSE);
     const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-    // The menu bar lies over the dialog's last pixels: the lists end above it.
     HWND events = GetDlgItem(dlg, IDC_COUPLE_EVENTS), children = GetDlgItem(dlg, IDC_CHILDREN);
-    int w = FitListToDialog(dlg, events, 38, 206 + SHELL_MENUBAR_HEIGHT);
+    int w = FitListToDialog(dlg, events, 38, 206);
     const int eventWidths[3] = {39, 75, w - scroll - 116};
     const int eventFormats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
     SetColumns(events, eventWidths, eventFormats, 3);
-    w = FitListToDialog(dlg, children, 84, 26 + SHELL_MENUBAR_HEIGHT);
+    w = FitListToDialog(dlg, children, 84, 26);
     const int childWidths[2] = {w - scroll - 77, 75};
     const int childFormats[2] = {LVCFMT_LEFT, LVCFMT_RIGHT};
     SetColumns(children, childWidths, childFormats, 2);

@@ -569,12 +569,11 @@ void OnInit(HWND dlg) {
     g_view.nameFont = BoldFontOf(dlg, IDC_PERSON_NAME);
     RECT r;
     GetWindowRect(dlg, &r);
-    // The menu bar lies over the dialog's last pixels: the list and the tabs end above it.
-    g_view.listWidth = FitListToDialog(dlg, List(dlg), 110, 46 + SHELL_MENUBAR_HEIGHT);
+    g_view.listWidth = FitListToDialog(dlg, List(dlg), 110, 46);
     SendMessageW(List(dlg), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
                  LVS_EX_FULLROWSELECT);
     HWND tabs = GetDlgItem(dlg, IDC_VIEW_TABS);
-    MoveWindow(tabs, -2, r.bottom - 47 - SHELL_MENUBAR_HEIGHT, r.right + 2, 21, FALSE);
+    MoveWindow(tabs, -2, r.bottom - 47, r.right + 2, 21, FALSE);
     const UINT labels[kTabCount] = {IDS_LBL_TAB_EVENTS, IDS_LBL_TAB_ATTRIBUTES,
                                     IDS_LBL_TAB_SIBLINGS};
     for (int t = 0; t < kTabCount; ++t) {
