@@ -28,54 +28,81 @@ void FoldText(wchar_t* text) {
     CharUpperBuffW(text, static_cast<DWORD>(wcslen(text)));
 }
 
-// What one evaluation has found of a person's own Birth and Died events; each is looked
-// up once, when a criterion first needs it.
+// What a criterion tests of one event: its place and its date key with the qualifier.
+struct EventFacts {
+    bool exists = false;
+    wchar_t place[kPlaceChars] = L"";
+    wchar_t key[kDateKeyChars] = L"00000000";
+    WORD qualifier = 0;
+};
+
+// The event properties one read takes, for finding the person's own events (principal and
+// type) and for testing them (place and dates) at once.
+constexpr CEPROPID kEventProps[6] = {kEventPrincipal, kEventType,  kEventPlace,
+                                     kEventDate1,     kEventDate2, kEventQualifier};
+
+// What one evaluation has found of a person's events: the list is read once, and the own
+// Birth and Died events (the first of the list whose principal is the person and whose type
+// is the code, as FindOwnEvent finds them) each once, when a criterion first needs them.
+// One read per event gives both the links and the tested values.
 struct PersonEvents {
     CEOID person;
+    bool listRead = false, listOk = false;
+    EventList list{};
     bool birthKnown = false, deathKnown = false;
-    CEOID birth = kNoEvent, death = kNoEvent;
+    EventFacts birth, death;
 
-    CEOID Birth() {
-        if (!birthKnown) birth = FindOwnEvent(person, EVENT_BIRTH), birthKnown = true;
+    ~PersonEvents() {
+        if (listRead) FreeEventList(&list);
+    }
+    const EventList* List() {
+        if (!listRead) listOk = ReadEventList(person, &list), listRead = true;
+        return listOk ? &list : nullptr;
+    }
+    void FindOwn(WORD type, EventFacts* out) {
+        const EventList* events = List();
+        for (DWORD k = 0; events && k < events->count; ++k) {
+            RecordProps props;
+            if (ReadRecordProps(g_stores[STORE_EVENT], events->entries[k], 6, kEventProps,
+                                g_recordHeap, &props) == 0)
+                continue;
+            if (PropLong(props, kEventPrincipal, kNoPerson) == person &&
+                PropWord(props, kEventType, 0xFFFF) == type) {
+                out->exists = true;
+                CopyPropText(props, kEventPlace, out->place, kPlaceChars);
+                out->qualifier = PropWord(props, kEventQualifier, 0) & 7;
+                DateKey(out->qualifier, PropLong(props, kEventDate1, kNoDate),
+                        PropLong(props, kEventDate2, kNoDate), out->key);
+                FreeRecordProps(&props);
+                return;
+            }
+            FreeRecordProps(&props);
+        }
+    }
+    const EventFacts& Birth() {
+        if (!birthKnown) FindOwn(EVENT_BIRTH, &birth), birthKnown = true;
         return birth;
     }
-    CEOID Death() {
-        if (!deathKnown) death = FindOwnEvent(person, EVENT_DIED), deathKnown = true;
+    const EventFacts& Death() {
+        if (!deathKnown) FindOwn(EVENT_DIED, &death), deathKnown = true;
         return death;
     }
 };
 
-void ReadPlace(CEOID event, wchar_t* out) {
-    out[0] = L'\0';
-    if (event != kNoEvent)
-        ReadStringProperty(g_stores[STORE_EVENT], event, kEventPlace, out, kPlaceChars);
-}
-
-bool PlaceMatches(const Criterion& c, CEOID event) {
-    wchar_t place[kPlaceChars];
-    ReadPlace(event, place);
-    return TextMatches(c, place);
-}
-
-bool AnyPlaceMatches(const Criterion& c, CEOID person) {
-    EventList list;
-    bool found = false;
-    if (ReadEventList(person, &list)) {
-        for (DWORD k = 0; k < list.count && !found; ++k)
-            found = PlaceMatches(c, list.entries[k]);
+bool AnyPlaceMatches(const Criterion& c, PersonEvents* events) {
+    const EventList* list = events->List();
+    for (DWORD k = 0; list && k < list->count; ++k) {
+        wchar_t place[kPlaceChars];
+        ReadStringProperty(g_stores[STORE_EVENT], list->entries[k], kEventPlace, place,
+                           kPlaceChars);
+        if (TextMatches(c, place)) return true;
     }
-    FreeEventList(&list);
-    return found;
+    return false;
 }
 
-// A missing event compares as "00000000" with qualifier 0.
-bool YearMatches(const Criterion& c, CEOID event) {
-    DWORD date1 = kNoDate, date2 = kNoDate;
-    WORD qualifier = 0;
-    if (event != kNoEvent) ReadEventDates(event, &date1, &date2, &qualifier, nullptr);
-    wchar_t key[kDateKeyChars];
-    DateKey(qualifier, date1, date2, key);
-    return YearKeyMatches(c.op, c.value, key, qualifier);
+// A missing Birth event compares as "00000000" with qualifier 0.
+bool YearMatches(const Criterion& c, const EventFacts& event) {
+    return YearKeyMatches(c.op, c.value, event.key, event.qualifier);
 }
 
 bool Matches(const Criterion& c, const RecordProps& props, PersonEvents* events) {
@@ -85,11 +112,11 @@ bool Matches(const Criterion& c, const RecordProps& props, PersonEvents* events)
         return TextMatches(c, PropText(props, kPersonGiven1)) ||
                TextMatches(c, PropText(props, kPersonGiven2)) ||
                TextMatches(c, PropText(props, kPersonGiven3));
-    case FIELD_BIRTH_PLACE: return PlaceMatches(c, events->Birth());
-    case FIELD_DEATH_PLACE: return events->Death() != kNoEvent && PlaceMatches(c, events->Death());
-    case FIELD_ANY_PLACE: return AnyPlaceMatches(c, events->person);
+    case FIELD_BIRTH_PLACE: return TextMatches(c, events->Birth().place);
+    case FIELD_DEATH_PLACE: return events->Death().exists && TextMatches(c, events->Death().place);
+    case FIELD_ANY_PLACE: return AnyPlaceMatches(c, events);
     case FIELD_BIRTH_YEAR: return YearMatches(c, events->Birth());
-    case FIELD_DEATH_YEAR: return events->Death() != kNoEvent && YearMatches(c, events->Death());
+    case FIELD_DEATH_YEAR: return events->Death().exists && YearMatches(c, events->Death());
     }
     return false;
 }
@@ -97,7 +124,8 @@ bool Matches(const Criterion& c, const RecordProps& props, PersonEvents* events)
 // Tests the criteria in slot order up to the first that fails, then writes the person's
 // flags when the filter-match bit is to change. True when it changed.
 bool EvaluateRecord(CEOID person, const RecordProps& props) {
-    PersonEvents events{person};
+    PersonEvents events;
+    events.person = person;
     bool match = true;
     for (DWORD i = 0; i < g_filterCriteriaCount && i < kMaxCriteria && match; ++i)
         match = Matches(g_criteria[i], props, &events);
@@ -122,10 +150,15 @@ void FoldCriterionValue(Criterion* criterion) {
 bool TextMatches(const Criterion& c, const wchar_t* text) {
     switch (c.op) {
     case TEXT_BEGINS: {
-        const int length = static_cast<int>(wcslen(c.value));
-        const int tested = static_cast<int>(wcsnlen(text, length));
-        return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text, tested, c.value,
-                              length) == CSTR_EQUAL;
+        // Both sides in one letter case, as for "contains": over the value's length.
+        const size_t length = wcslen(c.folded);
+        wchar_t head[kCriterionValueChars];
+        const size_t tested = wcsnlen(text, length);
+        if (tested < length) return false;
+        wmemcpy(head, text, length);
+        head[length] = L'\0';
+        FoldText(head);
+        return wcscmp(head, c.folded) == 0;
     }
     case TEXT_CONTAINS: {
         wchar_t folded[kPlaceChars];
