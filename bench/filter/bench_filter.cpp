@@ -198,6 +198,16 @@ int wmain(int argc, wchar_t** argv) {
     BenchRebuild(dlg, "rebuild the filtered index (last criteria)", false);
     g_filterCriteriaCount = 0;
     BenchRebuild(dlg, "rebuild the filtered index (living only)", true);
+    // Where the time goes: one criterion that nobody meets (no bit writes after the first).
+    BenchApply("  one surname criterion (the person reads alone)",
+               {Make(FIELD_SURNAME, TEXT_BEGINS, L"Q~")}, {Make(FIELD_SURNAME, TEXT_BEGINS, L"Q~")},
+               6);
+    BenchApply("  one birth-place criterion (+ event list and Birth)",
+               {Make(FIELD_BIRTH_PLACE, TEXT_BEGINS, L"Q~")},
+               {Make(FIELD_BIRTH_PLACE, TEXT_BEGINS, L"Q~")}, 6);
+    BenchApply("  one death-place criterion (+ event list, every event)",
+               {Make(FIELD_DEATH_PLACE, TEXT_BEGINS, L"Q~")},
+               {Make(FIELD_DEATH_PLACE, TEXT_BEGINS, L"Q~")}, 6);
     SendMessageW(dlg, WM_COMMAND, IDOK, 0);
     DestroyWindow(dlg);
     return 0;
