@@ -318,6 +318,18 @@ TEST(Filter, UnknownYearMatchesNoYearAndNoBirthEvent) {
     EXPECT_EQ(Matched(), (std::set<std::wstring>{L"Undated", L"Yearless", L"Unborn"}));
 }
 
+TEST(Filter, AYearValueIsKeptAsFourDigits) {
+    std::wstring dev = FreshDevice("filter-year-digits");
+    MakeFilterFamily(
+        {{L"Old", L"Early", EncodeDate(950, 1, 1)}, {L"Old", L"Late", EncodeDate(1950, 1, 1)}});
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPEN_FILTER\n" +
+                              Add("$B1", "BB", "", "", "950") +
+                              "tap $T1\nexpect dialog $CRITERION\nexpect text $VALUE \"0950\"\n"
+                              "command $CANCEL\nexpect dialog $FILTER\n"
+                              "ok\nexpect dialog $INDEX\nexpect rows $LIST 1\n")));
+    EXPECT_EQ(Matched(), (std::set<std::wstring>{L"Early"}));
+}
+
 TEST(Filter, AnyPlaceMatchesWhenOneOfThePersonsEventsDoes) {
     std::wstring dev = FreshDevice("filter-any-place");
     MakeFilterFamily({
@@ -345,6 +357,8 @@ TEST(Filter, LivingOnlyWithoutCriteriaListsPeopleWithoutADeathEvent) {
     });
     Expect(
         RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPEN_FILTER\nexpect dialog $FILTER\n"
+                           // The checked choice tapped again stays as it is.
+                           "tap $EVERYONE\nexpect checked $EVERYONE\nexpect unchecked $LIVING\n"
                            "tap $LIVING\nexpect checked $LIVING\nok\n"
                            "expect dialog $INDEX\nexpect rows $LIST 2\nexpect text $COUNT \"2\"\n"
                            "expect shown $FILTER_OFF\n"
