@@ -55,6 +55,10 @@ struct PersonCache {
 struct DescendantChart {
     DescendantEntry entries[kEntrySlots];
     int count;
+    // The entries as the tree shows them (item data indexes them): a re-root builds anew
+    // while the old tree stays on the screen until it is filled again or the chart ends.
+    DescendantEntry shown[kEntrySlots];
+    int shownCount;
     BYTE generationCount[kMaxDepth];
     int unfold; // 0 to 2: the deepest level shown unfolded
     ProgressBar progress;
@@ -73,7 +77,7 @@ CEOID EntryPersonOf(const DescendantEntry& e) {
 }
 
 CEOID EntryPerson(LPARAM data) {
-    return data >= 0 && data < g_chart.count ? EntryPersonOf(g_chart.entries[data]) : kNoPerson;
+    return data >= 0 && data < g_chart.shownCount ? EntryPersonOf(g_chart.shown[data]) : kNoPerson;
 }
 
 // The progress bar is laid out in screen coordinates; it is drawn into the dialog's own
@@ -170,7 +174,7 @@ bool DescendsWithin(CEOID p, int k, CEOID* path) {
     CEOID father, mother;
     ParentsOf(p, &father, &mother);
     for (CEOID parent : {father, mother}) {
-        if (parent == kNoPerson || !DescendsWithin(parent, k - 1, path)) continue;
+        if (parent == kNoPerson || parent == 0 || !DescendsWithin(parent, k - 1, path)) continue;
         if (parent != Root()) path[k - 1] = parent;
         return true;
     }
@@ -278,6 +282,9 @@ bool BuildWithDepthReduction(HWND dlg) {
 }
 
 void Fill(HWND dlg) {
+    for (int i = 0; i < g_chart.count; ++i)
+        g_chart.shown[i] = g_chart.entries[i];
+    g_chart.shownCount = g_chart.count;
     ChartFill fill(Tree(dlg));
     // The root's entry counts as level -1.
     HTREEITEM root = fill.Insert(TVI_ROOT, Root(), fill.width + 20 - 99, 0);
@@ -303,7 +310,7 @@ void Unfold(HWND dlg) {
         tv.hItem = item;
         SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
         int level =
-            tv.lParam > 0 && tv.lParam < g_chart.count ? g_chart.entries[tv.lParam].level : 0;
+            tv.lParam > 0 && tv.lParam < g_chart.shownCount ? g_chart.shown[tv.lParam].level : 0;
         SendMessageW(tree, TVM_EXPAND, level >= g_chart.unfold ? TVE_COLLAPSE : TVE_EXPAND,
                      reinterpret_cast<LPARAM>(item));
     }
@@ -352,6 +359,7 @@ void OnInitDialog(HWND dlg) {
     g_chart.menuBar = CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_DESCENDANT_CHART);
     SetUpTreeAndProgress(dlg);
     g_chartGesturePerson = kNoPerson;
+    g_chart.shownCount = 0;
     ShowWindow(dlg, SW_SHOW);
     UpdateWindow(dlg);
     g_chart.unfold = kMaxDepth - 1;
