@@ -554,9 +554,11 @@ void OpenRelationship(HWND dlg) {
 void EditName(HWND dlg) {
     if (OpenLaterScreen(IDD_NAME_EDITOR, g_nameEditorProc, dlg, 0) && !g_quit) {
         ShowPersonName(dlg);
-        // New names move the person in the sort order; the index position follows.
+        // New names move the person in the sort order; the index position follows, and the
+        // person index rebuilds its list (a filtered one maps rows to old positions).
         DWORD position = IndexOfRecord(Persons(), g_currentPerson);
         if (position != kNoPosition) g_currentIndexPosition = position;
+        g_dataChanged = 1;
     }
 }
 
