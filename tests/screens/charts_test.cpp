@@ -95,15 +95,15 @@ TEST(AncestorChart, ThreeGenerationsInPreOrderAndSwitchingCharts) {
                       "expect text $NAME \"Root Line\"\n")));
 }
 
-TEST(AncestorChart, TapReRootsHoldOffersPersonAndFamilyKeysDoNothing) {
+// The driver taps and holds a tree at its centre: the eighth of fifteen items of 16 pixels,
+// FMM, whose name reaches there (a tap selects on the name only).
+TEST(AncestorChart, KeysDoNothingHoldShowsThePersonTapReRoots) {
     std::wstring dev = StartFamily("ancestors-tap");
     Pedigree p;
     p.root = AddLine(&p, "", 3);
     const CEOID fmm = p.byLine["FMM"];
     EndFamily(p.root, 0);
 
-    // The driver taps and holds a tree at its centre: the eighth of fifteen items of 16
-    // pixels, FMM, whose name reaches there (a tap selects on the name only).
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_ANCESTORS\n"
                                    "expect dialog $ANCESTORS\n"
@@ -126,7 +126,24 @@ TEST(AncestorChart, TapReRootsHoldOffersPersonAndFamilyKeysDoNothing) {
     EXPECT_EQ(first, fmm);
     EndFamily(p.root, 0);
 
-    // Show family: the family view of FMM as the wife; a tap re-roots on FMM.
+    // A tap re-roots on FMM, who has no parents; OK shows her in the individual view.
+    Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
+                                   "command $TO_ANCESTORS\n"
+                                   "expect dialog $ANCESTORS\n"
+                                   "tap $A_TREE\n"
+                                   "expect rows $A_TREE 1\n"
+                                   "expect item $A_TREE 0 \"FMM Adelaide Line\"\n"
+                                   "ok\n"
+                                   "expect dialog $VIEW\n"
+                                   "expect text $NAME \"FMM Adelaide Line\"\n")));
+}
+
+TEST(AncestorChart, ShowFamilyOpensTheHeldPersonsFamilyAndKeepsEveryonesSex) {
+    std::wstring dev = StartFamily("ancestors-family");
+    Pedigree p;
+    p.root = AddLine(&p, "", 3);
+    const CEOID fmm = p.byLine["FMM"];
+    EndFamily(p.root, 0);
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_ANCESTORS\n"
                                    "expect dialog $ANCESTORS\n"
@@ -139,19 +156,10 @@ TEST(AncestorChart, TapReRootsHoldOffersPersonAndFamilyKeysDoNothing) {
                                    "ok\n"
                                    "expect dialog $INDEX\n")));
     OpenAgain();
-    EXPECT_EQ(StoredSex(fmm), SEX_FEMALE) << "the family view wrote another person's sex";
+    // The individual view still shows the root when the chart asks for FMM's family.
+    EXPECT_EQ(StoredSex(fmm), SEX_FEMALE);
     EXPECT_EQ(StoredSex(p.root), SEX_MALE);
-    EndFamily(p.root, 0);
-
-    Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
-                                   "command $TO_ANCESTORS\n"
-                                   "expect dialog $ANCESTORS\n"
-                                   "tap $A_TREE\n"
-                                   "expect rows $A_TREE 1\n"
-                                   "expect item $A_TREE 0 \"FMM Adelaide Line\"\n"
-                                   "ok\n"
-                                   "expect dialog $VIEW\n"
-                                   "expect text $NAME \"FMM Adelaide Line\"\n")));
+    CloseAgain();
 }
 
 TEST(Charts, PersonWithoutBirthEventHasNoAncestorsAndNoParentButtons) {
