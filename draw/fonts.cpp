@@ -1,9 +1,12 @@
 // Bold and underlined variants of the system font.
 #include "draw/fonts.h"
 
+#include "device/system/sysinfo.h"
+
+// The device's system font, which has a bold form, unlike the desktop's stock one.
 static LOGFONTW SystemLogFont() {
-    LOGFONTW font = {};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    LOGFONTW font;
+    DevGetSystemFont(&font);
     return font;
 }
 

@@ -62,3 +62,15 @@ int DevGetDeviceCaps(HDC hdc, int index) {
     if (index == VERTRES) return DevProfileInt(DEVPROFILE_SCREENHEIGHT, kDefaultScreenHeight);
     return GetDeviceCaps(hdc, index);
 }
+
+void DevGetSystemFont(LOGFONTW* font) {
+    *font = LOGFONTW{};
+    font->lfHeight = -12;
+    font->lfWeight = FW_NORMAL;
+    font->lfCharSet = DEFAULT_CHARSET;
+    font->lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font->lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font->lfQuality = DEFAULT_QUALITY;
+    font->lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    lstrcpyW(font->lfFaceName, L"Tahoma");
+}

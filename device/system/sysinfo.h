@@ -21,3 +21,6 @@ BOOL DevSystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT f
 int DevGetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData);
 // HORZRES and VERTRES are the profile's screen width and height; the rest is the desktop's.
 int DevGetDeviceCaps(HDC hdc, int index);
+// The LOGFONT of the device's system font (the stock SYSTEM_FONT): Tahoma, 12 pixels high,
+// regular. The desktop's stock system font is a bitmap font without a bold form.
+void DevGetSystemFont(LOGFONTW* font);

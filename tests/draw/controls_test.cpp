@@ -8,6 +8,7 @@
 #include "draw/ownerdraw.h"
 #include "draw/titlestrip.h"
 #include "device/shell/shell.h"
+#include "device/system/sysinfo.h"
 #include "tahoma_dc.h"
 
 #include <commctrl.h>
@@ -306,7 +307,7 @@ TEST_F(Screen, MenuBarButtonsAndItems) {
 
 TEST(Fonts, BoldSystemFont) {
     LOGFONTW system = {}, bold = {};
-    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof system, &system);
+    DevGetSystemFont(&system);
     HFONT font = CreateBoldSystemFont();
     ASSERT_NE(font, nullptr);
     GetObjectW(font, sizeof bold, &bold);
