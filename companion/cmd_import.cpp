@@ -176,9 +176,8 @@ int CmdImport(int argc, wchar_t** argv) {
     Report report;
     ReadInfo info;
     Error error;
-    bool read = ReadGedcom(bytes.data(), bytes.size(), &data, &report, &info, &error,
-                           bar.shown ? &readProgress : nullptr);
-    std::vector<std::uint8_t>().swap(bytes);
+    bool read = ReadGedcomFile(std::move(bytes), &data, &report, &info, &error,
+                               bar.shown ? &readProgress : nullptr);
     if (!read) {
         bar.End();
         Fail(std::wstring(path) + L": " + Wide(Describe(error)) + L"; nothing was imported");

@@ -21,8 +21,9 @@ struct Node {
     std::uint32_t nextSibling = kNoNode;
     TextView xref; // "@I1@" on a record's line, else empty
     TextView tag;
-    Text value;           // a pointer keeps its "@...@"
-    bool pointer = false; // the value is a pointer to a record ("@I1@", never "@VOID@")
+    Text value;                     // a pointer keeps its "@...@"
+    bool pointer = false;           // the value is a pointer to a record ("@I1@", never "@VOID@")
+    std::uint32_t target = kNoNode; // for the reader: the pointer's interned identifier
 };
 
 // The nodes of one record in file order; nodes[0] is its level-0 line.

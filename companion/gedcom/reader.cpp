@@ -6,11 +6,11 @@
 
 namespace gedcom {
 
-bool ReadGedcomText(TextView text, FamilyData* out, Report* report, ReadInfo* info, Error* error,
-                    const ReadProgress* progress) {
-    *out = FamilyData();
-    ReaderState state;
-    state.report = report;
+namespace {
+
+// Reads the records of the text into the state; the text may go once this returns.
+bool TakeRecords(TextView text, ReaderState& state, ReadInfo* info, Error* error,
+                 const ReadProgress* progress) {
     RecordReader reader(text);
     Record record;
     bool first = true;
@@ -36,13 +36,30 @@ bool ReadGedcomText(TextView text, FamilyData* out, Report* report, ReadInfo* in
         }
     }
     info->lines = reader.LinesRead();
-    if (reader.Failed()) return false;
-    if (!LinkRecords(state, out)) {
-        *error = state.error;
-        return false;
-    }
     if (progress) progress->step(progress->context, reader.Size(), reader.Size());
-    return true;
+    return !reader.Failed();
+}
+
+bool Link(ReaderState& state, FamilyData* out, Error* error) {
+    if (LinkRecords(state, out)) return true;
+    *error = state.error;
+    return false;
+}
+
+void CountReplaced(const Decoded& decoded, Report* report) {
+    if (decoded.replaced)
+        report->Adjusted("characters the file's character set does not define (shown as U+FFFD)",
+                         decoded.replaced);
+}
+
+} // namespace
+
+bool ReadGedcomText(TextView text, FamilyData* out, Report* report, ReadInfo* info, Error* error,
+                    const ReadProgress* progress) {
+    *out = FamilyData();
+    ReaderState state;
+    state.report = report;
+    return TakeRecords(text, state, info, error, progress) && Link(state, out, error);
 }
 
 bool ReadGedcom(const std::uint8_t* data, std::size_t size, FamilyData* out, Report* report,
@@ -50,10 +67,24 @@ bool ReadGedcom(const std::uint8_t* data, std::size_t size, FamilyData* out, Rep
     Decoded decoded;
     if (!DecodeFile(data, size, &decoded, error)) return false;
     info->charset = decoded.charset;
-    if (decoded.replaced)
-        report->Adjusted("characters the file's character set does not define (shown as U+FFFD)",
-                         decoded.replaced);
+    CountReplaced(decoded, report);
     return ReadGedcomText(decoded.text, out, report, info, error, progress);
+}
+
+bool ReadGedcomFile(std::vector<std::uint8_t>&& bytes, FamilyData* out, Report* report,
+                    ReadInfo* info, Error* error, const ReadProgress* progress) {
+    *out = FamilyData();
+    Decoded decoded;
+    bool ok = DecodeFile(bytes.data(), bytes.size(), &decoded, error);
+    std::vector<std::uint8_t>().swap(bytes);
+    if (!ok) return false;
+    info->charset = decoded.charset;
+    CountReplaced(decoded, report);
+    ReaderState state;
+    state.report = report;
+    ok = TakeRecords(decoded.text, state, info, error, progress);
+    Text().swap(decoded.text);
+    return ok && Link(state, out, error);
 }
 
 } // namespace gedcom

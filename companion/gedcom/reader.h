@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace gedcom {
 
@@ -28,6 +29,10 @@ struct ReadInfo {
 // unreadable character set. What the family file has no place for is counted in *report.
 bool ReadGedcom(const std::uint8_t* data, std::size_t size, FamilyData* out, Report* report,
                 ReadInfo* info, Error* error, const ReadProgress* progress = nullptr);
+// The same for a file's bytes, which it frees once they are decoded (and the decoded text
+// once it is read), so that the import needs little more memory than the contents.
+bool ReadGedcomFile(std::vector<std::uint8_t>&& bytes, FamilyData* out, Report* report,
+                    ReadInfo* info, Error* error, const ReadProgress* progress = nullptr);
 // The same for decoded text.
 bool ReadGedcomText(TextView text, FamilyData* out, Report* report, ReadInfo* info, Error* error,
                     const ReadProgress* progress = nullptr);

@@ -112,7 +112,7 @@ struct ReaderState {
 };
 
 // Takes one record into the state. False on an error (state.error).
-bool TakeRecord(ReaderState& state, const Record& record);
+bool TakeRecord(ReaderState& state, Record& record);
 // Links what the records said into the family file's contents.
 bool LinkRecords(ReaderState& state, FamilyData* out);
 

@@ -48,14 +48,14 @@ struct Linker {
         return def.index;
     }
 
-    Text NoteText(const NoteIn& note) {
-        if (!note.ref.Set()) return note.text;
+    Text NoteText(NoteIn& note) {
+        if (!note.ref.Set()) return std::move(note.text);
         std::uint32_t n = Target(note.ref, RecordKind::Note);
         return n == kNone ? Text() : s.notes[n];
     }
 
-    void AddNote(Pages* to, const Text& raw) {
-        Text text = WithCrLf(raw);
+    void AddNote(Pages* to, Text raw) {
+        Text text = raw.find_first_of(u"\r\n") == Text::npos ? std::move(raw) : WithCrLf(raw);
         if (Trim(text).empty()) return;
         if (text.size() > kMaxPageChars) {
             s.report->Adjusted(kSplitNotes);
@@ -66,11 +66,11 @@ struct Linker {
         to->notes.push_back(std::move(text));
     }
 
-    CitationPage Citation(const CitationIn& in) {
-        CitationPage c = in.page;
+    CitationPage Citation(CitationIn& in) {
+        CitationPage c = std::move(in.page);
         c.source = in.source.Set() ? Target(in.source, RecordKind::Sour) : kNone;
         Text text;
-        for (const NoteIn& part : in.parts) {
+        for (NoteIn& part : in.parts) {
             Text t = NoteText(part);
             if (t.empty()) continue;
             text += (text.empty() ? Text() : Text(u"\n")) + t;
@@ -83,30 +83,40 @@ struct Linker {
     }
 
     // Notes, then the reader's own notes, then the restorable texts; then the citations.
-    void Finish(const PagesIn& in, Pages* to, const std::vector<Text>& extra = {}) {
-        for (const NoteIn& n : in.notes)
+    // Takes the texts out of `in`.
+    void Finish(PagesIn& in, Pages* to, std::vector<Text> extra = {}) {
+        for (NoteIn& n : in.notes)
             AddNote(to, NoteText(n));
-        for (const Text& g : in.generated)
-            AddNote(to, g);
-        for (const Text& g : extra)
-            AddNote(to, g);
-        for (const Text& g : in.restorable)
-            AddNote(to, g);
-        for (const CitationIn& c : in.citations)
+        for (Text& g : in.generated)
+            AddNote(to, std::move(g));
+        for (Text& g : extra)
+            AddNote(to, std::move(g));
+        for (Text& g : in.restorable)
+            AddNote(to, std::move(g));
+        for (CitationIn& c : in.citations)
             to->citations.push_back(Citation(c));
+        in = PagesIn();
     }
 
-    std::uint32_t AddEvent(const EventIn& in, std::uint16_t type, std::uint32_t principal,
-                           std::uint32_t first, std::uint32_t second) {
+    // A new event of the contents, taking the texts out of `in` (a copy when `keep`).
+    std::uint32_t AddEvent(EventIn& in, std::uint16_t type, std::uint32_t principal,
+                           std::uint32_t first, std::uint32_t second, bool keep = false) {
         Event e;
         e.type = type;
         e.principal = principal;
         e.first = first;
         e.second = second;
         e.date = in.date;
-        e.place = in.place;
-        e.value = in.value;
-        Finish(in, &e);
+        if (keep) {
+            EventIn copy = in;
+            e.place = std::move(copy.place);
+            e.value = std::move(copy.value);
+            Finish(copy, &e);
+        } else {
+            e.place = std::move(in.place);
+            e.value = std::move(in.value);
+            Finish(in, &e);
+        }
         out->events.push_back(std::move(e));
         return static_cast<std::uint32_t>(out->events.size() - 1);
     }
@@ -129,7 +139,7 @@ struct ChildLink {
 
 void Linker::LinkSources() {
     static const char* const kLabels[5] = {"Title", "Author", "Publisher", "Archive", "Notes"};
-    for (const SourIn& in : s.sours) {
+    for (SourIn& in : s.sours) {
         Source src;
         Text field[5];
         for (int k = 0; k < 4; ++k)
@@ -139,7 +149,7 @@ void Linker::LinkSources() {
         else if (!in.abbreviation.empty())
             s.Drop(u"ABBR");
         Text archive;
-        for (const RepoPart& repo : in.repositories) {
+        for (RepoPart& repo : in.repositories) {
             Text part;
             if (repo.repo.Set()) {
                 std::uint32_t r = Target(repo.repo, RecordKind::Repo);
@@ -147,14 +157,14 @@ void Linker::LinkSources() {
             }
             if (!repo.callNumbers.empty())
                 part += (part.empty() ? Text() : Text(u", ")) + repo.callNumbers;
-            for (const NoteIn& n : repo.notes) {
+            for (NoteIn& n : repo.notes) {
                 Text t = NoteText(n);
                 if (!t.empty()) part += (part.empty() ? Text() : Text(u", ")) + t;
             }
             if (!part.empty()) archive += (archive.empty() ? Text() : Text(u"; ")) + part;
         }
         field[3] = archive;
-        for (const NoteIn& n : in.texts) {
+        for (NoteIn& n : in.texts) {
             Text t = NoteText(n);
             if (!t.empty()) field[4] += (field[4].empty() ? Text() : Text(u"\n")) + t;
         }
@@ -296,7 +306,7 @@ bool Linker::Run() {
             eventFamily[k] = take(pedigree, f);
         }
         if (s.failed) return false;
-        const EventIn blank;
+        EventIn blank;
         std::size_t birthIndex = indi.events.size();
         for (std::size_t k = 0; k < indi.events.size() && birthIndex == indi.events.size(); ++k)
             if (indi.events[k].type == TYPE_BIRTH) birthIndex = k;
@@ -321,7 +331,7 @@ bool Linker::Run() {
                                 TYPE_BIRTH, p, father, mother);
         for (std::size_t k = 0; k < indi.events.size(); ++k) {
             if (k == birthIndex) continue;
-            const EventIn& e = indi.events[k];
+            EventIn& e = indi.events[k];
             std::uint32_t principal = p, first = kNone, second = kNone;
             if (e.type == TYPE_ADOPTION || e.type == TYPE_SEALING_CHILD) {
                 bool adoption = e.type == TYPE_ADOPTION;
@@ -336,8 +346,9 @@ bool Linker::Run() {
                     first = p;
                 }
             }
-            std::uint32_t index = AddEvent(e, e.type, principal, first, second);
-            if (e.type == TYPE_DIED && person.death == kNone) person.death = index;
+            std::uint16_t type = e.type;
+            std::uint32_t index = AddEvent(e, type, principal, first, second);
+            if (type == TYPE_DIED && person.death == kNone) person.death = index;
         }
         // Adoption and sealing links without their event get one, undated.
         for (ChildLink& l : links[p]) {
@@ -348,10 +359,13 @@ bool Linker::Run() {
                 continue;
             }
             parents(l.family, ADOPTED_BY_BOTH, &father, &mother);
-            AddEvent(blank, l.pedigree == PEDI_ADOPTED ? TYPE_ADOPTION : TYPE_SEALING_CHILD, p,
+            EventIn undated;
+            AddEvent(undated, l.pedigree == PEDI_ADOPTED ? TYPE_ADOPTION : TYPE_SEALING_CHILD, p,
                      father, mother);
         }
         Finish(indi, &person);
+        indi = IndiIn(); // what the person's record said is no longer needed
+        std::vector<ChildLink>().swap(links[p]);
         if (s.failed) return false;
     }
 
@@ -362,20 +376,22 @@ bool Linker::Run() {
         bool anyPartner = fs.male != kNone || fs.female != kNone;
         std::uint32_t holder = kNone;
         std::size_t holderRestorable = 0;
-        for (const EventIn& e : fam.events) {
+        for (EventIn& e : fam.events) {
             if (!anyPartner) {
                 s.report->Dropped(kNoPartners);
                 continue;
             }
             if (KindOf(e.type) == TypeKind::Couple) {
+                std::size_t restorable = e.restorable.size();
                 std::uint32_t index = AddEvent(e, e.type, fs.male, fs.female, kNone);
                 if (holder == kNone) {
                     holder = index;
-                    holderRestorable = e.restorable.size();
+                    holderRestorable = restorable;
                 }
             } else {
-                for (std::uint32_t partner : {fs.male, fs.female})
-                    if (partner != kNone) AddEvent(e, e.type, partner, kNone, kNone);
+                bool both = fs.male != kNone && fs.female != kNone;
+                if (fs.male != kNone) AddEvent(e, e.type, fs.male, kNone, kNone, both);
+                if (fs.female != kNone) AddEvent(e, e.type, fs.female, kNone, kNone);
             }
         }
         bool hasPages = !fam.notes.empty() || !fam.generated.empty() || !fam.citations.empty();
@@ -391,13 +407,13 @@ bool Linker::Run() {
             e.type = TYPE_MARRIAGE;
             e.principal = fs.male;
             e.first = fs.female;
-            Finish(fam, &e, extra);
+            Finish(fam, &e, std::move(extra));
             out->events.push_back(std::move(e));
         } else if (holder != kNone) {
             // The couple's notes follow the event's own; its restorable texts stay last.
             Event& e = out->events[holder];
             Pages couple;
-            Finish(fam, &couple, extra);
+            Finish(fam, &couple, std::move(extra));
             e.notes.insert(e.notes.end() - static_cast<std::ptrdiff_t>(holderRestorable),
                            couple.notes.begin(), couple.notes.end());
             for (CitationPage& c : couple.citations)
@@ -405,6 +421,7 @@ bool Linker::Run() {
         } else if (hasPages) {
             s.report->Dropped(kNoPartners);
         }
+        fam = FamIn();
         if (s.failed) return false;
     }
     return !s.failed;

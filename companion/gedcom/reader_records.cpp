@@ -27,7 +27,7 @@ std::uint32_t ReaderState::Intern(TextView xref) {
 
 Ref ReaderState::Use(const Node& node) {
     Ref ref;
-    ref.id = Intern(node.value);
+    ref.id = node.target != kNoNode ? node.target : Intern(node.value);
     ref.line = node.line;
     return ref;
 }
@@ -485,11 +485,11 @@ void TakeSour(ReaderState& s, const Record& r) {
 
 } // namespace
 
-bool TakeRecord(ReaderState& s, const Record& r) {
-    for (const Node& n : r.nodes)
+bool TakeRecord(ReaderState& s, Record& r) {
+    for (Node& n : r.nodes)
         if (n.pointer) {
-            std::uint32_t id = s.Intern(n.value);
-            if (!s.xrefs[id].firstUse) s.xrefs[id].firstUse = n.line;
+            n.target = s.Intern(n.value);
+            if (!s.xrefs[n.target].firstUse) s.xrefs[n.target].firstUse = n.line;
         }
     const Node& root = r.Root();
     RecordKind kind = RecordKind::Other;

@@ -1,6 +1,8 @@
 // Writing a family file's contents into the open family file through the record layer.
 #include "companion/gedcom/store_io.h"
 
+#include "companion/gedcom/eventtags.h"
+
 #include "store/citations.h"
 #include "store/events.h"
 #include "store/navigation.h"
@@ -11,6 +13,7 @@
 #include "store/sources.h"
 #include "store/storestate.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace gedcom;
@@ -53,15 +56,15 @@ std::vector<std::uint32_t> ParentsFirst(const FamilyData& d) {
         stack.push_back({start, 0});
         while (!stack.empty()) {
             Frame& top = stack.back();
-            std::uint32_t b = d.persons[top.person].birth;
-            std::uint32_t parent = kNone;
-            if (top.next < 2 && b < d.events.size())
-                parent = top.next == 0 ? d.events[b].first : d.events[b].second;
             if (top.next < 2) {
+                std::uint32_t b = d.persons[top.person].birth;
+                std::uint32_t parent = kNone;
+                if (b < d.events.size())
+                    parent = top.next == 0 ? d.events[b].first : d.events[b].second;
                 ++top.next;
                 if (parent < n && state[parent] == 0) {
                     state[parent] = 1;
-                    stack.push_back({parent, 0});
+                    stack.push_back({parent, 0}); // `top` is not used after this
                 }
                 continue;
             }
@@ -125,39 +128,47 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         progress.Step();
     }
 
+    // Persons first, each as CreatePerson makes one: a person record without a Birth, then
+    // the Birth naming the person and the parents, then the person record naming the Birth.
+    // A person's own Birth must be the first entry of his or her list before any other
+    // event goes in, so the Births go parents first; a parent whose Birth comes later (a
+    // loop of parents) is set afterwards, as the individual view sets a parent.
     const std::uint32_t n = static_cast<std::uint32_t>(d.persons.size());
     std::vector<CEOID> persons(n, 0), events(d.events.size(), 0);
-    auto personOid = [&](std::uint32_t p) { return p < n && persons[p] ? persons[p] : kNoPerson; };
-    std::vector<std::uint32_t> later; // persons whose parents were created after them
-    g_currentPerson = kNoPerson;
-    for (std::uint32_t p : ParentsFirst(d)) {
+    for (std::uint32_t p = 0; p < n; ++p) {
         const Person& person = d.persons[p];
-        const Event* birth = person.birth < d.events.size() ? &d.events[person.birth] : nullptr;
         NameSet names;
         FillNames(person, &names);
-        CEOID father = birth ? personOid(birth->first) : kNoPerson;
-        CEOID mother = birth ? personOid(birth->second) : kNoPerson;
-        if (birth && ((birth->first < n && father == kNoPerson) ||
-                      (birth->second < n && mother == kNoPerson)))
-            later.push_back(p);
-        DateValue date = birth ? birth->date : DateValue();
-        persons[p] =
-            CreatePerson(names, person.sex, father, mother, date.date1, date.date2, date.qualifier);
-        if (!persons[p]) return Failed(what, L"creating a person");
+        WORD flags = static_cast<WORD>(person.sex << kPersonSexShift & kPersonSexMask);
+        persons[p] = WritePersonRecord(0, kNoEvent, kNoEvent, flags, names, L"");
+        if (!persons[p]) return Failed(what, L"writing a person");
         ++counts->persons;
         progress.Step();
-        if (!birth) continue;
-        DWORD birthOid = 0;
-        if (ReadLongProperty(g_stores[STORE_PERSON], persons[p], kPersonBirth, &birthOid) != 0)
-            return Failed(what, L"reading a new person's Birth");
-        events[person.birth] = birthOid;
+    }
+    auto personOid = [&](std::uint32_t p) { return p < n ? persons[p] : kNoPerson; };
+    std::vector<bool> born(n, false);
+    std::vector<std::uint32_t> later; // persons with a parent born after them
+    g_currentPerson = kNoPerson;
+    for (std::uint32_t p : ParentsFirst(d)) {
+        std::uint32_t b = d.persons[p].birth;
+        if (b >= d.events.size()) continue;
+        const Event& birth = d.events[b];
+        auto parent = [&](std::uint32_t q) {
+            if (q >= n) return kNoPerson;
+            if (!born[q]) later.push_back(p);
+            return born[q] ? persons[q] : kNoPerson;
+        };
+        CEOID father = parent(birth.first), mother = parent(birth.second);
+        events[b] = WriteEventRecord(0, persons[p], father, mother, birth.date.date1,
+                                     birth.date.date2, TYPE_BIRTH, birth.date.qualifier,
+                                     WideOf(birth.place), WideOf(birth.value), false);
+        if (!events[b]) return Failed(what, L"writing a Birth");
+        if (!WriteLongProperty(g_stores[STORE_PERSON], persons[p], kPersonBirth, events[b]))
+            return Failed(what, L"naming a person's Birth");
+        born[p] = true;
         ++counts->events;
         progress.Step();
-        if (!birth->place.empty() &&
-            !WriteLongProperty(g_stores[STORE_EVENT], birthOid, kEventPlace, WideOf(birth->place)))
-            return Failed(what, L"writing the place of a Birth");
     }
-    // Parents that came later in a loop of parents: set as the individual view sets them.
     for (std::uint32_t p : later) {
         const Event& birth = d.events[d.persons[p].birth];
         CEOID event = events[d.persons[p].birth];
@@ -170,9 +181,15 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
             ChangeEventPerson(event, kEventSecond, kNoPerson, persons[birth.second]) != 0)
             return Failed(what, L"setting a mother");
     }
-
-    for (std::uint32_t e = 0; e < d.events.size(); ++e) {
-        if (events[e]) continue; // a Birth, written with its person
+    // Events latest first: each goes into its persons' lists before the events already
+    // there, so that the record layer's scan for its place stops at once.
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t e = 0; e < d.events.size(); ++e)
+        if (!events[e]) order.push_back(e);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return d.events[a].date.date1 > d.events[b].date.date1;
+    });
+    for (std::uint32_t e : order) {
         const Event& ev = d.events[e];
         // A Died event becomes the death event of the person it is the death of.
         g_currentPerson = ev.principal < n && d.persons[ev.principal].death == e
@@ -186,13 +203,11 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         ++counts->events;
         progress.Step();
     }
-
     for (std::uint32_t p = 0; p < n; ++p)
         if (DWORD r = WritePages(d.persons[p], persons[p], 0, sources, &progress, counts, what))
             return r;
     for (std::uint32_t e = 0; e < d.events.size(); ++e)
-        if (events[e])
-            if (DWORD r = WritePages(d.events[e], events[e], 1, sources, &progress, counts, what))
-                return r;
+        if (DWORD r = WritePages(d.events[e], events[e], 1, sources, &progress, counts, what))
+            return r;
     return 0;
 }
