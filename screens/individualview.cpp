@@ -46,6 +46,7 @@ enum : int { SIDE_FATHER = 0, SIDE_MOTHER = 1, SIDE_NONE = -1 };
 // One individual view is open at a time (the views open each other only through results),
 // so its values live here; the row painters read the shared navigation state instead.
 struct ViewState {
+    CEOID shown; // the person the view loaded; the radio buttons hold that person's sex
     CEOID birthEvent;
     WORD parentSex[2];
     int contextTarget; // the parent name last pressed, SIDE_NONE after a hold in the list
@@ -240,7 +241,8 @@ void CheckSex(HWND dlg, WORD sex) {
 // The sex of the checked radio button goes into the person's flags.
 void WriteSex(HWND dlg) {
     int checked = RadioChoice(dlg, IDC_SEX_MALE, IDC_SEX_UNKNOWN);
-    if (g_currentPerson == 0 || checked < 0) return;
+    // A chart may have made someone else the current person: the buttons are not theirs.
+    if (g_currentPerson == 0 || g_currentPerson != g_view.shown || checked < 0) return;
     SetPersonSex(g_currentPerson, static_cast<WORD>(checked));
 }
 
@@ -253,6 +255,7 @@ void ShowIndicators(HWND dlg) {
 
 void LoadPerson(HWND dlg) {
     g_currentPerson = SeekToIndex(Persons(), g_currentIndexPosition);
+    g_view.shown = g_currentPerson;
     ClearNameSet(&g_sharedNames);
     g_view.birthEvent = kNoEvent;
     WORD flags = 0;
