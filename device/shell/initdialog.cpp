@@ -1,8 +1,7 @@
 // SHInitDialog: a dialog becomes a full-screen screen under the navigation bar.
 #include "device/shell/shellint.h"
+#include "device/shell/subclass.h"
 #include <windowsx.h>
-
-static const UINT_PTR kScreenHook = 0x4B53; // subclass id
 
 // The screen whose right press was recognised as a hold: its WM_RBUTTONUP is dropped, so
 // that the default handling sends no second WM_CONTEXTMENU.
@@ -16,7 +15,7 @@ static bool IsClass(HWND hwnd, const wchar_t* name) {
 // Handheld dialogs are white: the default grey brush of dialogs and their statics and
 // buttons is replaced; a brush of the dialog procedure's own choice is kept.
 static LRESULT WhiteBackground(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+    LRESULT r = ShellCallOriginal(hwnd, msg, wParam, lParam);
     if (r != 0 && (HBRUSH)r != GetSysColorBrush(COLOR_3DFACE)) return r;
     SetBkColor((HDC)wParam, RGB(255, 255, 255));
     return (LRESULT)GetStockObject(WHITE_BRUSH);
@@ -26,21 +25,20 @@ static LRESULT WhiteBackground(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // SHRecognizeGesture answers at once.
 static LRESULT RightPress(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     g_shellRightPress = true;
-    DefSubclassProc(hwnd, WM_LBUTTONDOWN, (wParam & ~MK_RBUTTON) | MK_LBUTTON, lParam);
+    ShellCallOriginal(hwnd, WM_LBUTTONDOWN, (wParam & ~MK_RBUTTON) | MK_LBUTTON, lParam);
     bool recognised = !g_shellRightPress;
     g_shellRightPress = false;
     g_rightHeldScreen = recognised ? hwnd : nullptr;
     return 0;
 }
 
-static LRESULT CALLBACK ScreenHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                   DWORD_PTR) {
+static LRESULT CALLBACK ScreenHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) NavBarScreenActivated(hwnd);
         break;
     case WM_SETTEXT: {
-        LRESULT r = DefSubclassProc(hwnd, msg, wParam, lParam);
+        LRESULT r = ShellCallOriginal(hwnd, msg, wParam, lParam);
         NavBarRefresh();
         return r;
     }
@@ -57,10 +55,9 @@ static LRESULT CALLBACK ScreenHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     case WM_DESTROY: NavBarRemoveScreen(hwnd); break;
     case WM_NCDESTROY:
         if (g_rightHeldScreen == hwnd) g_rightHeldScreen = nullptr;
-        RemoveWindowSubclass(hwnd, ScreenHook, kScreenHook);
-        break;
+        return ShellEndSubclass(hwnd, msg, wParam, lParam);
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return ShellCallOriginal(hwnd, msg, wParam, lParam);
 }
 
 static BOOL CALLBACK SetUpChild(HWND child, LPARAM) {
@@ -88,7 +85,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
                      bottom - SHELL_NAVBAR_HEIGHT,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
-    SetWindowSubclass(dlg, ScreenHook, kScreenHook, 0);
+    ShellSubclass(dlg, ScreenHook);
     EnumChildWindows(dlg, SetUpChild, 0);
     NavBarAddScreen(dlg, (flags & SHIDIF_DONEBUTTON) != 0);
     if (flags & SHIDIF_SIPDOWN) SipShowIM(SIPF_OFF);

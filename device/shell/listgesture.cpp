@@ -1,9 +1,9 @@
 // Tap-and-hold on the list views and tree views of a screen: NM_RECOGNIZEGESTURE and
 // WM_CONTEXTMENU to the parent, while a quick tap stays an ordinary click.
 #include "device/shell/shellint.h"
+#include "device/shell/subclass.h"
 #include <windowsx.h>
 
-static const UINT_PTR kGestureHook = 0x4B46; // subclass id
 
 static DWORD_PTR ItemAt(HWND control, POINT pt) {
     wchar_t cls[32];
@@ -35,8 +35,7 @@ static void ReportHold(HWND control, POINT pt) {
         SendMessageW(parent, WM_CONTEXTMENU, (WPARAM)control, MAKELPARAM(screen.x, screen.y));
 }
 
-static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR) {
+static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_LBUTTONDOWN: {
         POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -55,11 +54,11 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_RBUTTONUP: return 0; // the press has already opened the context menu
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, GestureHook, kGestureHook); break;
+    case WM_NCDESTROY: return ShellEndSubclass(hwnd, msg, wParam, lParam);
     }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return ShellCallOriginal(hwnd, msg, wParam, lParam);
 }
 
 void ShellHookGestures(HWND control) {
-    SetWindowSubclass(control, GestureHook, kGestureHook, 0);
+    ShellSubclass(control, GestureHook);
 }
