@@ -11,9 +11,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -124,87 +122,23 @@ void Expect(const ProgramRun& run) {
     EXPECT_EQ(run.exitCode, 0u) << run.errors;
 }
 
-// The driver taps a control at its centre, which on the tab strip is always the same tab.
-// This stands in for the pen on the others: a thread of the test that waits until the
-// program's source editor shows a text and then selects a tab of its strip with
-// TCM_SETCURFOCUS, which notifies the editor as a tap does (TCN_SELCHANGING, TCN_SELCHANGE).
-// The program's windows are on its own desktop.
-struct TabTap {
-    std::wstring whenShown;
-    int tab;
-};
-class TabPen {
-  public:
-    explicit TabPen(std::vector<TabTap> taps)
-        : taps_(std::move(taps)), thread_([this] { Run(); }) {}
-    ~TabPen() {
-        stop_ = true;
-        thread_.join();
-    }
-    int done() const { return done_; }
-
-  private:
-    static BOOL CALLBACK FindEditor(HWND wnd, LPARAM param) {
-        HWND tabs = GetDlgItem(wnd, IDC_SOURCE_TABS);
-        wchar_t cls[32] = L"";
-        if (tabs && GetClassNameW(tabs, cls, 32) && lstrcmpiW(cls, WC_TABCONTROLW) == 0) {
-            *reinterpret_cast<HWND*>(param) = wnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static std::wstring EditText(HWND editor) {
-        static wchar_t text[33000];
-        DWORD_PTR got = 0;
-        text[0] = 0;
-        SendMessageTimeoutW(GetDlgItem(editor, IDC_SOURCE_TEXT), WM_GETTEXT, 33000,
-                            reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &got);
-        return text;
-    }
-    void Run() {
-        HDESK desk = nullptr; // made when the program starts
-        for (const TabTap& tap : taps_) {
-            bool tapped = false;
-            for (DWORD start = GetTickCount(); !stop_ && !tapped && GetTickCount() - start < 60000;
-                 Sleep(50)) {
-                if (!desk) desk = OpenDesktopW(L"Kinfolio", 0, FALSE, GENERIC_ALL);
-                HWND editor = nullptr;
-                if (desk) EnumDesktopWindows(desk, FindEditor, reinterpret_cast<LPARAM>(&editor));
-                if (!editor || EditText(editor) != tap.whenShown) continue;
-                DWORD_PTR r;
-                SendMessageTimeoutW(GetDlgItem(editor, IDC_SOURCE_TABS), TCM_SETCURFOCUS, tap.tab,
-                                    0, SMTO_ABORTIFHUNG, 2000, &r);
-                tapped = true;
-            }
-            if (!tapped) break;
-            ++done_;
-        }
-        if (desk) CloseDesktop(desk);
-    }
-    std::vector<TabTap> taps_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> done_{0};
-    std::thread thread_;
-};
 } // namespace
 
 TEST(Sources, TextTypedOnATabIsWrittenWhenSwitchingTabs) {
     std::wstring dev = FreshDevice("sources-tabs");
     Family f = MakeFamily({{{L"Parish register", L"", L"", L"County archive"}}});
-    {
-        TabPen pen({{L"Parish registerXYZ", 2}, {L"Printed by us", 3}});
-        Expect(RunScript(dev, Ids(kOpenList + "tap $LIST row 0\nexpect dialog $EDITOR\n"
-                                              "expect text $TEXT \"Parish register\"\n"
-                                              "type $TEXT \"XYZ\"\n"
-                                              "timeout 20000\nexpect text $TEXT \"\"\n"
-                                              "type $TEXT \"Printed by us\"\n"
-                                              "expect text $TEXT \"County archive\"\n"
-                                              "timeout 3000\n"
-                                              "command $DELETE\nexpect message $CONFIRM $DELETE_Q\n"
-                                              "answer no\ntype $TEXT \", box 7\"\n"
-                                              "command $EXIT\n")));
-        EXPECT_EQ(pen.done(), 2);
-    }
+    Expect(RunScript(dev, Ids(kOpenList + "tap $LIST row 0\nexpect dialog $EDITOR\n"
+                                          "expect text $TEXT \"Parish register\"\n"
+                                          "type $TEXT \"XYZ\"\n"
+                                          "expect text $TEXT \"Parish registerXYZ\"\n"
+                                          "tap $TABS tab 2\nexpect text $TEXT \"\"\n"
+                                          "type $TEXT \"Printed by us\"\n"
+                                          "expect text $TEXT \"Printed by us\"\n"
+                                          "tap $TABS tab 3\n"
+                                          "expect text $TEXT \"County archive\"\n"
+                                          "command $DELETE\nexpect message $CONFIRM $DELETE_Q\n"
+                                          "answer no\ntype $TEXT \", box 7\"\n"
+                                          "command $EXIT\n")));
     Reader r;
     ASSERT_EQ(r.Sources(), 1u);
     EXPECT_EQ(r.Text(f.sources[0], 0), L"Parish registerXYZ");
@@ -314,24 +248,19 @@ TEST(Sources, EachTabTakesTextUpToItsLimit) {
     Family f = MakeFamily({{{L"", L"", L"", L"", notes}}});
     const std::string title(250, 't'), author(125, 'a');
     const std::string kept = std::string(32766, 'n') + "x";
-    {
-        TabPen pen({{std::wstring(248, L't'), 1}, {std::wstring(120, L'a'), 4}});
-        Expect(RunScript(dev, Ids(kOpenList +
-                                  "tap $LIST row 0\nexpect dialog $EDITOR\n"
-                                  "type $TEXT \"" +
-                                  title +
-                                  "\"\n"
-                                  "timeout 20000\nexpect text $TEXT \"\"\n"
-                                  "type $TEXT \"" +
-                                  author +
-                                  "\"\n"
-                                  "expect text $TEXT \"" +
-                                  std::string(32766, 'n') +
-                                  "\"\ntype $TEXT \"xy\"\n"
-                                  "expect text $TEXT \"" +
-                                  kept + "\"\nok\n")));
-        EXPECT_EQ(pen.done(), 2);
-    }
+    Expect(
+        RunScript(dev, Ids(kOpenList +
+                           "tap $LIST row 0\nexpect dialog $EDITOR\n"
+                           "timeout 20000\n"
+                           "type $TEXT \"" +
+                           title + "\"\nexpect text $TEXT \"" + std::string(248, 't') +
+                           "\"\ntap $TABS tab 1\nexpect text $TEXT \"\"\n"
+                           "type $TEXT \"" +
+                           author + "\"\nexpect text $TEXT \"" + std::string(120, 'a') +
+                           "\"\ntap $TABS tab 4\nexpect text $TEXT \"" + std::string(32766, 'n') +
+                           "\"\ntype $TEXT \"xy\"\n"
+                           "expect text $TEXT \"" +
+                           kept + "\"\nok\n")));
     Reader r;
     EXPECT_EQ(r.Text(f.sources[0], 0), std::wstring(248, L't'));
     EXPECT_EQ(r.Text(f.sources[0], 1), std::wstring(120, L'a'));
