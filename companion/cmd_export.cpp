@@ -7,6 +7,7 @@
 #include "store/familyfile.h"
 #include "store/storestate.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -14,25 +15,23 @@ using namespace gedcom;
 
 namespace {
 
-bool WriteWholeFile(const wchar_t* path, const std::string& text, std::wstring* why) {
-    HANDLE f =
-        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f == INVALID_HANDLE_VALUE) {
-        *why = L"cannot create it (error " + std::to_wstring(GetLastError()) + L")";
-        return false;
+struct FileSink {
+    HANDLE file;
+    DWORD error = 0;
+};
+
+bool WriteToFile(void* context, const char* data, std::size_t size) {
+    auto* sink = static_cast<FileSink*>(context);
+    while (size > 0) {
+        DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 24)), done = 0;
+        if (!WriteFile(sink->file, data, want, &done, nullptr) || done != want) {
+            sink->error = GetLastError();
+            return false;
+        }
+        data += done;
+        size -= done;
     }
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < text.size()) {
-        DWORD chunk = 0;
-        DWORD want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 24));
-        ok = WriteFile(f, text.data() + done, want, &chunk, nullptr) && chunk == want;
-        done += chunk;
-    }
-    if (!ok) *why = L"cannot write it (error " + std::to_wstring(GetLastError()) + L")";
-    CloseHandle(f);
-    if (!ok) DeleteFileW(path); // no half file under the name asked for
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -75,10 +74,19 @@ int CmdExport(int argc, wchar_t** argv) {
     WriteInfo info;
     info.submitter = TextOf(baseName);
     WriteCounts counts;
-    std::string text = WriteGedcom(data, info, &report, &counts);
-    std::wstring why;
-    if (!WriteWholeFile(path, text, &why)) {
-        Fail(L"\"" + std::wstring(path) + L"\": " + why);
+    FileSink file{CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)};
+    if (file.file == INVALID_HANDLE_VALUE) {
+        Fail(L"\"" + std::wstring(path) + L"\": cannot create it (error " +
+             std::to_wstring(GetLastError()) + L")");
+        return kExitFailed;
+    }
+    bool written = WriteGedcomTo(data, info, &report, &counts, WriteSink{WriteToFile, &file});
+    CloseHandle(file.file);
+    if (!written) {
+        DeleteFileW(path); // no half file under the name asked for
+        Fail(L"\"" + std::wstring(path) + L"\": cannot write it (error " +
+             std::to_wstring(file.error) + L")");
         return kExitFailed;
     }
     Out(L"Exported \"" + std::wstring(baseName) + L"\" to \"" + path + L"\": " +

@@ -2,11 +2,12 @@
 // writing GEDCOM) and the import of that file (reading GEDCOM, writing a new family file),
 // each phase timed with QueryPerformanceCounter, with the process's peak memory. Figures go
 // to bench/gedcom/README.md.
-//   bench_gedcom export|import [--persons N] [--seed S] [--device DIR]
-// Run export first: it generates the family file (kept in the device folder and reused)
-// and writes bench-<N>-<S>.ged beside the executable, which import then reads into a fresh
-// device of its own (removed afterwards). Each mode in its own process, so that each peak
-// is its own.
+//   bench_gedcom export|import [--persons N] [--seed S]
+// Run export first: it generates the family file on a fresh device (the generation is not
+// timed) and writes bench-<N>-<S>.ged beside the executable, which import then reads into
+// a fresh device of its own. Each mode in its own process, so that each peak is its own.
+// Both use devices of their own because mounting a volume on which records or family files
+// were deleted before is slow in the object store (see README.md).
 #include "bench/records/familygen.h"
 #include "companion/gedcom/charset.h"
 #include "companion/gedcom/reader.h"
@@ -58,22 +59,16 @@ void PeakMemory() {
            pmc.PeakPagefileUsage / 1048576.0, pmc.PeakWorkingSetSize / 1048576.0);
 }
 
-bool FamilyFileExists(const wchar_t* baseName) {
-    wchar_t name[CEDB_MAXDBASENAMELEN];
-    MakeStoreName(baseName, g_storeLetters[STORE_PERSON], name);
-    return FindStore(name, kStoreTypes[STORE_PERSON]) != 0;
-}
-
 int Export(const std::wstring& base, const std::wstring& path, DWORD persons, uint64_t seed) {
-    if (!FamilyFileExists(base.c_str())) {
-        printf("generating %lu persons (seed %llu)...\n", static_cast<unsigned long>(persons),
-               static_cast<unsigned long long>(seed));
-        FamilyGenStats stats;
-        if (DWORD e = GenerateFamilyFile(base.c_str(), persons, seed, &stats)) {
-            printf("generation failed (error %lu)\n", static_cast<unsigned long>(e));
-            return 1;
-        }
+    FreshDevice device;
+    printf("generating %lu persons (seed %llu)...\n", static_cast<unsigned long>(persons),
+           static_cast<unsigned long long>(seed));
+    FamilyGenStats stats;
+    if (DWORD e = GenerateFamilyFile(base.c_str(), persons, seed, &stats)) {
+        printf("generation failed (error %lu)\n", static_cast<unsigned long>(e));
+        return 1;
     }
+    Memory("memory after generating");
     double t0 = Now();
     if (DWORD e = OpenFamilyFile(base.c_str())) {
         printf("cannot open (error %lu)\n", static_cast<unsigned long>(e));
@@ -137,7 +132,7 @@ int Import(const std::wstring& path) {
     std::wstring what;
     DWORD r = CreateFamilyFile(base);
     if (!r) r = OpenFamilyFile(base);
-    if (!r) r = WriteFamilyData(data, nullptr, &counts, &what);
+    if (!r) r = WriteFamilyData(std::move(data), nullptr, &counts, &what);
     CloseFamilyFile();
     double t3 = Now();
     if (r) return printf("writing failed (error %lu)\n", static_cast<unsigned long>(r)), 1;
@@ -162,27 +157,21 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring mode = argc > 1 ? argv[1] : L"";
     DWORD persons = 100000;
     uint64_t seed = 1;
-    std::wstring device;
     for (int i = 2; i + 1 < argc; i += 2) {
         std::wstring arg = argv[i];
         if (arg == L"--persons")
             persons = wcstoul(argv[i + 1], nullptr, 10);
         else if (arg == L"--seed")
             seed = wcstoull(argv[i + 1], nullptr, 10);
-        else if (arg == L"--device")
-            device = argv[i + 1];
     }
     if ((mode != L"export" && mode != L"import") || persons == 0) {
-        printf("usage: bench_gedcom export|import [--persons N] [--seed S] [--device DIR]\n");
+        printf("usage: bench_gedcom export|import [--persons N] [--seed S]\n");
         return 2;
     }
     wchar_t exe[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring dir(exe, n);
     dir = dir.substr(0, dir.find_last_of(L"\\/"));
-    if (device.empty()) device = dir + L"\\bench-gedcom-device";
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
     std::wstring tag = std::to_wstring(persons) + L"-" + std::to_wstring(seed);

@@ -162,9 +162,17 @@ bool DecodeUtf8(const std::uint8_t* data, std::size_t size, Text* out, std::size
 }
 
 bool ValidUtf8(const std::uint8_t* data, std::size_t size) {
+    // In slices, so that checking never holds the whole text.
     Text scratch;
     std::size_t bad;
-    return DecodeUtf8(data, size, &scratch, &bad);
+    for (std::size_t at = 0; at < size;) {
+        std::size_t end = std::min(size, at + (1u << 20));
+        while (end < size && (data[end] & 0xC0) == 0x80)
+            ++end; // never inside a character
+        if (!DecodeUtf8(data + at, end - at, &scratch, &bad)) return false;
+        at = end;
+    }
+    return true;
 }
 
 bool DecodeUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian, Text* out,
@@ -280,22 +288,24 @@ void DecodeAnsel(const std::uint8_t* data, std::size_t size, Text* out, std::uin
     }
 }
 
-bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error* error) {
+bool DetectCharset(const std::uint8_t* data, std::size_t size, Decoded* out, std::size_t* start,
+                   Error* error) {
     *error = Error();
+    *start = 0;
     out->replaced = 0;
     out->byteOrderMark = false;
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
         out->byteOrderMark = true;
         out->charset = Charset::Utf8;
-        data += 3, size -= 3;
+        *start = 3;
     } else if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
         out->byteOrderMark = true;
         out->charset = Charset::Utf16Le;
-        data += 2, size -= 2;
+        *start = 2;
     } else if (size >= 2 && data[0] == 0xFE && data[1] == 0xFF) {
         out->byteOrderMark = true;
         out->charset = Charset::Utf16Be;
-        data += 2, size -= 2;
+        *start = 2;
     } else if (size >= 2 && data[0] == '0' && data[1] == 0) {
         out->charset = Charset::Utf16Le;
     } else if (size >= 2 && data[0] == 0 && data[1] == '0') {
@@ -328,11 +338,16 @@ bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error*
             return false;
         }
     }
-    switch (out->charset) {
+    return true;
+}
+
+bool DecodeBytes(Charset charset, const std::uint8_t* data, std::size_t size, Text* out,
+                 std::uint32_t* replaced, std::uint32_t firstLine, Error* error) {
+    switch (charset) {
     case Charset::Utf8: {
         std::size_t bad = 0;
-        if (!DecodeUtf8(data, size, &out->text, &bad)) {
-            error->line = LineAt(data, size, bad);
+        if (!DecodeUtf8(data, size, out, &bad)) {
+            error->line = firstLine - 1 + LineAt(data, size, bad);
             error->message = "bytes that are not valid UTF-8 (the file's character set is UTF-8)";
             return false;
         }
@@ -340,19 +355,43 @@ bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error*
     }
     case Charset::Utf16Le:
     case Charset::Utf16Be:
-        return DecodeUtf16(data, size, out->charset == Charset::Utf16Be, &out->text, error);
-    case Charset::Ansel: DecodeAnsel(data, size, &out->text, &out->replaced); return true;
+        if (!DecodeUtf16(data, size, charset == Charset::Utf16Be, out, error)) {
+            if (error->line) error->line += firstLine - 1;
+            return false;
+        }
+        return true;
+    case Charset::Ansel: DecodeAnsel(data, size, out, replaced); return true;
     case Charset::Windows1252:
-        DecodeTable(data, size, kWindows1252High, &out->text, &out->replaced);
+        DecodeTable(data, size, kWindows1252High, out, replaced);
         return true;
-    case Charset::Cp437:
-        DecodeTable(data, size, kCp437High, &out->text, &out->replaced);
-        return true;
-    case Charset::MacRoman:
-        DecodeTable(data, size, kMacRomanHigh, &out->text, &out->replaced);
-        return true;
+    case Charset::Cp437: DecodeTable(data, size, kCp437High, out, replaced); return true;
+    case Charset::MacRoman: DecodeTable(data, size, kMacRomanHigh, out, replaced); return true;
     }
     return true;
+}
+
+std::size_t RecordBoundary(Charset charset, const std::uint8_t* data, std::size_t size,
+                           std::size_t from) {
+    if (charset == Charset::Utf16Le || charset == Charset::Utf16Be) {
+        // In units of two bytes, counted from an even offset.
+        std::size_t lo = charset == Charset::Utf16Le ? 0 : 1;
+        auto unit = [&](std::size_t i) -> unsigned { return data[i + lo] | data[i + 1 - lo] << 8; };
+        for (std::size_t i = from + (from & 1); i + 6 <= size; i += 2)
+            if ((unit(i) == '\n' || unit(i) == '\r') && unit(i + 2) == '0' && unit(i + 4) == ' ')
+                return i + 2;
+        return size;
+    }
+    for (std::size_t i = from; i + 3 <= size; ++i)
+        if ((data[i] == '\n' || data[i] == '\r') && data[i + 1] == '0' && data[i + 2] == ' ')
+            return i + 1;
+    return size;
+}
+
+bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error* error) {
+    std::size_t start;
+    if (!DetectCharset(data, size, out, &start, error)) return false;
+    return DecodeBytes(out->charset, data + start, size - start, &out->text, &out->replaced, 1,
+                       error);
 }
 
 } // namespace gedcom

@@ -28,6 +28,19 @@ struct Decoded {
 // bytes that are not valid UTF-8 or UTF-16 (with their line).
 bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error* error);
 
+// The character set of a file, found as DecodeFile finds it, and where its text begins
+// (after a byte-order mark). False with the reason for a set the import does not read.
+bool DetectCharset(const std::uint8_t* data, std::size_t size, Decoded* info, std::size_t* start,
+                   Error* error);
+// Decodes bytes of a set into *out (replacing its contents): a whole number of characters,
+// for UTF-16 an even count. firstLine is the line the bytes begin on, for the error.
+bool DecodeBytes(Charset charset, const std::uint8_t* data, std::size_t size, Text* out,
+                 std::uint32_t* replaced, std::uint32_t firstLine, Error* error);
+// Where the first level-0 line at or after `from` begins (the bytes after a line end that
+// read "0 "), or `size`: a place where a file may be cut into pieces of whole records.
+std::size_t RecordBoundary(Charset charset, const std::uint8_t* data, std::size_t size,
+                           std::size_t from);
+
 // ANSEL bytes as Unicode, each combining mark (which ANSEL puts before its letter) composed
 // with the letter after it where a precomposed character exists, kept as a combining
 // sequence otherwise. Counts bytes without a character in *replaced.

@@ -3,8 +3,6 @@
 
 #include "values/dates.h"
 
-#include <vector>
-
 namespace gedcom {
 
 namespace {
@@ -23,8 +21,18 @@ unsigned MonthMaxDay(unsigned month) {
     return 31;
 }
 
-std::vector<TextView> Tokens(TextView text) {
-    std::vector<TextView> out;
+// The words of a date; a date of more words than these hold is no date.
+struct Words {
+    static constexpr std::size_t kMax = 16;
+    TextView word[kMax];
+    std::size_t count = 0;
+    bool overflow = false;
+    std::size_t size() const { return count; }
+    TextView operator[](std::size_t i) const { return word[i]; }
+};
+
+Words Tokens(TextView text) {
+    Words out;
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
@@ -32,10 +40,27 @@ std::vector<TextView> Tokens(TextView text) {
         std::size_t start = i;
         while (i < text.size() && text[i] != u' ' && text[i] != u'\t')
             ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+        if (i == start) continue;
+        if (out.count == Words::kMax) {
+            out.overflow = true;
+            break;
+        }
+        out.word[out.count++] = text.substr(start, i - start);
     }
     return out;
 }
+
+// A run of words: [begin, end) of a Words.
+struct Span {
+    const TextView* begin;
+    std::size_t count;
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    TextView front() const { return begin[0]; }
+    TextView back() const { return begin[count - 1]; }
+    void DropFront() { ++begin, --count; }
+    void DropBack() { --count; }
+};
 
 // A keyword token, a trailing "." ignored ("ABT." reads as "ABT").
 bool Is(TextView token, std::string_view keyword) {
@@ -94,16 +119,16 @@ struct Token {
 };
 
 // One date: [calendar] [day] [month] [year] [era], any part missing.
-Part ParsePart(std::vector<TextView> tokens) {
+Part ParsePart(Span tokens) {
     Part part;
     if (tokens.empty()) return part;
     TextView t0 = tokens.front();
     bool julian = false;
     if (Is(t0, "@#DGREGORIAN@") || Is(t0, "GREGORIAN")) {
-        tokens.erase(tokens.begin());
+        tokens.DropFront();
     } else if (Is(t0, "@#DJULIAN@") || Is(t0, "JULIAN")) {
         julian = true;
-        tokens.erase(tokens.begin());
+        tokens.DropFront();
     } else if (!t0.empty() && (t0[0] == u'@' || Is(t0, "HEBREW") || Is(t0, "FRENCH_R"))) {
         part.ok = false; // another calendar: the text is kept, no date taken
         return part;
@@ -114,14 +139,22 @@ Part ParsePart(std::vector<TextView> tokens) {
             part.ok = false;
             return part;
         }
-        if (Is(last, "A.D.") || Is(last, "AD") || Is(last, "CE")) tokens.pop_back();
+        if (Is(last, "A.D.") || Is(last, "AD") || Is(last, "CE")) tokens.DropBack();
     }
     if (tokens.size() > 3) {
         part.ok = false;
         return part;
     }
-    std::vector<Token> ts;
-    for (TextView t : tokens) {
+    struct Tokens3 {
+        Token t[3];
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        const Token& operator[](std::size_t i) const { return t[i]; }
+        const Token& back() const { return t[count - 1]; }
+        void push_back(Token v) { t[count++] = v; }
+    } ts;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        TextView t = tokens.begin[i];
         std::uint32_t n;
         if (t == u"?")
             ts.push_back({Kind::Unknown, 0});
@@ -196,11 +229,11 @@ struct Result {
     ParsedDate date;
 };
 
-std::vector<TextView> Slice(const std::vector<TextView>& t, std::size_t from, std::size_t to) {
-    return std::vector<TextView>(t.begin() + from, t.begin() + to);
+Span Slice(const Words& t, std::size_t from, std::size_t to) {
+    return Span{t.word + from, to - from};
 }
 
-std::size_t FindToken(const std::vector<TextView>& t, std::size_t from, std::string_view word) {
+std::size_t FindToken(const Words& t, std::size_t from, std::string_view word) {
     for (std::size_t i = from; i < t.size(); ++i)
         if (Is(t[i], word)) return i;
     return t.size();
@@ -208,8 +241,12 @@ std::size_t FindToken(const std::vector<TextView>& t, std::size_t from, std::str
 
 Result ParseWords(TextView text) {
     Result r;
-    std::vector<TextView> t = Tokens(text);
-    if (t.empty()) return r;
+    Words t = Tokens(text);
+    if (t.overflow) {
+        r.ok = false;
+        return r;
+    }
+    if (t.size() == 0) return r;
     auto single = [&](std::uint8_t qualifier, std::size_t from, bool complete) {
         Part p = ParsePart(Slice(t, from, t.size()));
         r.ok = p.ok;
@@ -295,8 +332,8 @@ ParsedDate ParseDate(TextView text) {
         Result inner = ParseWords(text.substr(1, text.size() - 2));
         return inner.ok ? inner.date : none;
     }
-    std::vector<TextView> t = Tokens(text);
-    if (Is(t[0], "INT")) {
+    Words t = Tokens(text);
+    if (t.size() > 0 && Is(t[0], "INT")) {
         // INT <date> (<phrase>): the date is taken, the whole text kept.
         std::size_t open = text.find(u'(');
         TextView date = text.substr(3, open == TextView::npos ? TextView::npos : open - 3);

@@ -18,12 +18,6 @@ std::string Hex4(std::uint32_t c) {
     return s;
 }
 
-// Appends a continuation's value (already unescaped) to a node.
-void Continue(Node* node, TextView tag, const Text& value) {
-    if (tag == u"CONT") node->value += u'\n';
-    node->value += value;
-}
-
 } // namespace
 
 bool IsPointer(TextView value) {
@@ -32,18 +26,25 @@ bool IsPointer(TextView value) {
     return value.substr(1, value.size() - 2).find(u'@') == TextView::npos;
 }
 
-Text Unescape(TextView value, bool version7) {
+void AppendUnescaped(TextView value, bool version7, Text* out) {
     if (version7) {
-        if (value.size() >= 2 && value[0] == u'@' && value[1] == u'@') return Text(value.substr(1));
-        return Text(value);
+        if (value.size() >= 2 && value[0] == u'@' && value[1] == u'@') value.remove_prefix(1);
+        out->append(value);
+        return;
     }
-    if (value.find(u"@@") == TextView::npos) return Text(value);
-    Text out;
-    out.reserve(value.size());
+    if (value.find(u"@@") == TextView::npos) {
+        out->append(value);
+        return;
+    }
     for (std::size_t i = 0; i < value.size(); ++i) {
-        out += value[i];
+        *out += value[i];
         if (value[i] == u'@' && i + 1 < value.size() && value[i + 1] == u'@') ++i;
     }
+}
+
+Text Unescape(TextView value, bool version7) {
+    Text out;
+    AppendUnescaped(value, version7, &out);
     return out;
 }
 
@@ -54,7 +55,11 @@ const Node* FindChild(const Record& record, const Node& node, std::string_view t
     return nullptr;
 }
 
-RecordReader::RecordReader(TextView text, bool version7) : text_(text), version7_(version7) {}
+void RecordReader::Feed(TextView text, bool last) {
+    text_ = text;
+    pos_ = 0;
+    last_ = last;
+}
 
 bool RecordReader::Fail(Error* error, std::uint32_t line, std::string message) {
     error->line = line;
@@ -142,6 +147,10 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
 }
 
 bool RecordReader::Next(Record* record, Error* error) {
+    for (Node& n : record->nodes) {
+        n.value.clear();
+        record->spare.push_back(std::move(n.value));
+    }
     record->nodes.clear();
     if (done_ || failed_) return false;
     Line first;
@@ -149,6 +158,7 @@ bool RecordReader::Next(Record* record, Error* error) {
         first = pending_;
         havePending_ = false;
     } else if (!ReadLine(&first, error)) {
+        if (!failed_ && !last_) return false; // the next piece follows
         if (failed_ && !sawHead_)
             return Fail(error, 1, "this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
         if (failed_) return false;
@@ -162,26 +172,31 @@ bool RecordReader::Next(Record* record, Error* error) {
                         "this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
         sawHead_ = true;
     }
-    if (first.level != 0) return Fail(error, first.number, "a record must begin at level 0");
     if (first.tag == u"CONT" || first.tag == u"CONC")
         return Fail(error, first.number, "a CONT or CONC line cannot begin a record");
     if (first.tag == u"TRLR") {
         done_ = true;
         return false;
     }
-    std::vector<std::uint32_t> path;      // the node at each level of the current branch
-    std::vector<std::uint32_t> lastChild; // per node: its last child so far
+    std::vector<std::uint32_t>& path = path_;
+    std::vector<std::uint32_t>& lastChild = lastChild_;
+    path.clear();
+    lastChild.clear();
     auto add = [&](const Line& l) {
         Node node;
+        if (!record->spare.empty()) {
+            node.value = std::move(record->spare.back());
+            record->spare.pop_back();
+        }
         node.line = l.number;
         node.level = l.level;
         node.xref = l.level == 0 ? l.xref : TextView();
         node.tag = l.tag;
         if (IsPointer(l.value)) {
             node.pointer = l.value != u"@VOID@";
-            if (node.pointer) node.value = Text(l.value);
+            if (node.pointer) node.value.assign(l.value);
         } else {
-            node.value = Unescape(l.value, version7_);
+            AppendUnescaped(l.value, version7_, &node.value);
         }
         std::uint32_t index = static_cast<std::uint32_t>(record->nodes.size());
         if (l.level > 0) {
@@ -212,7 +227,8 @@ bool RecordReader::Next(Record* record, Error* error) {
         }
         if (line.tag == u"CONT" || line.tag == u"CONC") {
             Node& owner = record->nodes[path[line.level - 1]];
-            Continue(&owner, line.tag, Unescape(line.value, version7_));
+            if (line.tag == u"CONT") owner.value += u'\n';
+            AppendUnescaped(line.value, version7_, &owner.value);
             // Lines below a continuation have no owner: they fail the level check.
             path.resize(line.level);
             continue;

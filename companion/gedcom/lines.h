@@ -29,6 +29,7 @@ struct Node {
 // The nodes of one record in file order; nodes[0] is its level-0 line.
 struct Record {
     std::vector<Node> nodes;
+    std::vector<Text> spare; // value buffers of earlier records, used again
     const Node& Root() const { return nodes[0]; }
 };
 
@@ -36,11 +37,17 @@ struct Record {
 class RecordReader {
   public:
     // version7: the file is GEDCOM 7 (only a leading "@@" is an escape).
-    RecordReader(TextView text, bool version7 = false);
-    // The next record into *record. False at the end (after "0 TRLR") or on an error
-    // (then *error is set and failed() is true).
+    explicit RecordReader(bool version7 = false) : version7_(version7) {}
+    RecordReader(TextView text, bool version7 = false) : version7_(version7) { Feed(text, true); }
+    // The next piece of text, which begins where a line begins and ends where a record
+    // ends (or is the last). Records already read stay valid until the next Feed.
+    void Feed(TextView text, bool last);
+    // The next record into *record. False at the end (after "0 TRLR"), at the end of a piece
+    // that is not the last (NeedsMore()), or on an error (then *error is set and Failed()).
     bool Next(Record* record, Error* error);
     bool Failed() const { return failed_; }
+    bool Done() const { return done_; }
+    bool NeedsMore() const { return !failed_ && !done_ && !last_ && pos_ >= text_.size(); }
     // Lines read so far, and an estimate of the total from the text's size.
     std::uint32_t LinesRead() const { return line_; }
     std::size_t Position() const { return pos_; }
@@ -60,11 +67,14 @@ class RecordReader {
     std::size_t pos_ = 0;
     std::uint32_t line_ = 0;
     bool version7_;
+    bool last_ = true;
     bool failed_ = false;
     bool done_ = false;
     bool havePending_ = false;
     bool sawHead_ = false;
     Line pending_{};
+    std::vector<std::uint32_t> path_;      // the node at each level of the current branch
+    std::vector<std::uint32_t> lastChild_; // per node: its last child so far
 };
 
 // Whether a value is a pointer: "@" + at least one character without "@" + "@", and not a
@@ -72,6 +82,8 @@ class RecordReader {
 bool IsPointer(TextView value);
 // The value's text with the "@@" escapes undone: everywhere in 5.x, only at the start in 7.
 Text Unescape(TextView value, bool version7);
+// The same, appended to *out.
+void AppendUnescaped(TextView value, bool version7, Text* out);
 
 // Children of a node, in file order.
 struct Children {

@@ -8,17 +8,15 @@ namespace gedcom {
 
 namespace {
 
-// Reads the records of the text into the state; the text may go once this returns.
-bool TakeRecords(TextView text, ReaderState& state, ReadInfo* info, Error* error,
-                 const ReadProgress* progress) {
-    RecordReader reader(text);
-    Record record;
-    bool first = true;
-    std::size_t lastStep = 0;
+constexpr std::size_t kPieceBytes = 4u << 20;
+
+// Takes the records the reader gives until it needs more text or ends.
+bool TakeFrom(RecordReader& reader, Record& record, ReaderState& state, ReadInfo* info,
+              Error* error, bool* first) {
     while (reader.Next(&record, error)) {
-        if (first) {
+        if (*first) {
             // The header: its GEDC VERS tells how "@" is escaped.
-            first = false;
+            *first = false;
             if (const Node* gedc = FindChild(record, record.Root(), "GEDC"))
                 if (const Node* vers = FindChild(record, *gedc, "VERS")) {
                     info->version = ToUtf8(Trim(vers->value));
@@ -30,13 +28,8 @@ bool TakeRecords(TextView text, ReaderState& state, ReadInfo* info, Error* error
             *error = state.error;
             return false;
         }
-        if (progress && reader.Position() - lastStep > (1u << 16)) {
-            lastStep = reader.Position();
-            progress->step(progress->context, reader.Position(), reader.Size());
-        }
     }
     info->lines = reader.LinesRead();
-    if (progress) progress->step(progress->context, reader.Size(), reader.Size());
     return !reader.Failed();
 }
 
@@ -46,10 +39,43 @@ bool Link(ReaderState& state, FamilyData* out, Error* error) {
     return false;
 }
 
-void CountReplaced(const Decoded& decoded, Report* report) {
-    if (decoded.replaced)
+void CountReplaced(std::uint32_t replaced, Report* report) {
+    if (replaced)
         report->Adjusted("characters the file's character set does not define (shown as U+FFFD)",
-                         decoded.replaced);
+                         replaced);
+}
+
+// Decodes and reads the bytes a piece at a time, each piece whole records, so that the
+// decoded text of the whole file is never held at once.
+bool TakeBytes(const std::uint8_t* data, std::size_t size, ReaderState& state, ReadInfo* info,
+               Error* error, const ReadProgress* progress) {
+    Decoded detected;
+    std::size_t start;
+    if (!DetectCharset(data, size, &detected, &start, error)) return false;
+    info->charset = detected.charset;
+    RecordReader reader;
+    Record record;
+    Text piece;
+    std::uint32_t replaced = 0;
+    bool first = true;
+    for (std::size_t at = start; at < size && !reader.Done();) {
+        std::size_t end = RecordBoundary(detected.charset, data, size,
+                                         size - at > kPieceBytes ? at + kPieceBytes : size);
+        if (!DecodeBytes(detected.charset, data + at, end - at, &piece, &replaced,
+                         reader.LinesRead() + 1, error))
+            return false;
+        reader.Feed(piece, end == size);
+        if (!TakeFrom(reader, record, state, info, error, &first)) return false;
+        at = end;
+        if (progress) progress->step(progress->context, at - start, size - start);
+    }
+    if (!reader.Done() && !reader.Failed()) {
+        // Nothing or not all of it came: the reader says what is missing.
+        reader.Feed(TextView(), true);
+        if (!TakeFrom(reader, record, state, info, error, &first)) return false;
+    }
+    CountReplaced(replaced, state.report);
+    return true;
 }
 
 } // namespace
@@ -59,31 +85,29 @@ bool ReadGedcomText(TextView text, FamilyData* out, Report* report, ReadInfo* in
     *out = FamilyData();
     ReaderState state;
     state.report = report;
-    return TakeRecords(text, state, info, error, progress) && Link(state, out, error);
+    RecordReader reader(text);
+    Record record;
+    bool first = true;
+    bool ok = TakeFrom(reader, record, state, info, error, &first);
+    if (progress) progress->step(progress->context, text.size(), text.size());
+    return ok && Link(state, out, error);
 }
 
 bool ReadGedcom(const std::uint8_t* data, std::size_t size, FamilyData* out, Report* report,
                 ReadInfo* info, Error* error, const ReadProgress* progress) {
-    Decoded decoded;
-    if (!DecodeFile(data, size, &decoded, error)) return false;
-    info->charset = decoded.charset;
-    CountReplaced(decoded, report);
-    return ReadGedcomText(decoded.text, out, report, info, error, progress);
+    *out = FamilyData();
+    ReaderState state;
+    state.report = report;
+    return TakeBytes(data, size, state, info, error, progress) && Link(state, out, error);
 }
 
 bool ReadGedcomFile(std::vector<std::uint8_t>&& bytes, FamilyData* out, Report* report,
                     ReadInfo* info, Error* error, const ReadProgress* progress) {
     *out = FamilyData();
-    Decoded decoded;
-    bool ok = DecodeFile(bytes.data(), bytes.size(), &decoded, error);
-    std::vector<std::uint8_t>().swap(bytes);
-    if (!ok) return false;
-    info->charset = decoded.charset;
-    CountReplaced(decoded, report);
     ReaderState state;
     state.report = report;
-    ok = TakeRecords(decoded.text, state, info, error, progress);
-    Text().swap(decoded.text);
+    bool ok = TakeBytes(bytes.data(), bytes.size(), state, info, error, progress);
+    std::vector<std::uint8_t>().swap(bytes);
     return ok && Link(state, out, error);
 }
 

@@ -1,5 +1,6 @@
-// What the reader collects from the records before it links them: the records' contents
-// with their pointers still as cross-reference identifiers (interned to numbers).
+// What the reader collects from the records before it links them: persons and events as
+// they will be, with what their pointers still have to be resolved into (a family's
+// persons, a NOTE record's text, a source) kept beside them.
 #pragma once
 #include "companion/gedcom/lines.h"
 #include "companion/gedcom/model.h"
@@ -26,30 +27,36 @@ struct NoteIn {
     Ref ref;
 };
 
-struct CitationIn {
-    Ref source;
-    CitationPage page;         // everything but the source and the text
-    std::vector<NoteIn> parts; // the text: DATA/TEXT, TEXT, NOTE, in file order
-    Text trailer;              // a date the date fields cannot hold, added last
+// What a page still needs once every record is read.
+struct Pending {
+    enum Kind : std::uint8_t {
+        NOTE_PAGE,       // notes[index] is the text of the NOTE record `ref`
+        CITATION_SOURCE, // citations[index] names the source `ref`
+        CITATION_TEXT,   // citations[index]'s text is made of `parts` (NOTE records among them)
+    };
+    Kind kind;
+    std::uint32_t index;
+    Ref ref;
+    std::vector<NoteIn> parts;
 };
 
+// Pages as they will be, and what they still need.
 struct PagesIn {
-    std::vector<NoteIn> notes;
-    std::vector<Text> generated;  // notes the reader writes (cause, type, ...), after notes
-    std::vector<Text> restorable; // the file's own texts of cut fields, kept last
-    std::vector<CitationIn> citations;
+    Pages* pages;
+    std::vector<Pending>* pending;
 };
 
 enum : std::uint8_t { PEDI_BIRTH, PEDI_ADOPTED, PEDI_SEALING, PEDI_OTHER };
 enum : std::uint8_t { ADOPTED_BY_BOTH, ADOPTED_BY_HUSBAND, ADOPTED_BY_WIFE };
 
-struct EventIn : PagesIn {
+// What an event read from a record still needs: its persons come from its owner and
+// families when the records are linked.
+struct EventIn {
+    std::vector<Pending> pending;
     std::uint32_t line = 0;
-    std::uint16_t type = 0;
-    DateValue date;
-    Text place, value;
     Ref family; // FAMC of an adoption, sealing or birth
     std::uint8_t adoptedBy = ADOPTED_BY_BOTH;
+    std::uint8_t restorable = 0; // the last note pages give back the file's own texts
 };
 
 struct FamLink {
@@ -57,19 +64,23 @@ struct FamLink {
     std::uint8_t pedigree = PEDI_BIRTH;
 };
 
-struct IndiIn : PagesIn {
-    std::uint32_t line = 0;
-    Text name[PART_COUNT];
-    std::uint8_t sex = SEX_U;
-    std::vector<EventIn> events;
+// What an individual's record said beyond the person: his or her events (indices into
+// ReaderState::events), families, and what the pages still need.
+struct IndiIn {
+    std::vector<std::uint32_t> events;
     std::vector<FamLink> famc;
     std::vector<Ref> fams;
+    std::vector<Pending> pending;
+    std::uint32_t line = 0;
 };
 
-struct FamIn : PagesIn {
+struct FamIn {
     std::uint32_t line = 0;
     std::vector<Ref> husbands, wives, children;
-    std::vector<EventIn> events; // couple events, and single events of the partners
+    std::vector<std::uint32_t> events; // couple events, and single events of the partners
+    Pages pages;                       // the couple's notes and citations
+    std::vector<Pending> pending;
+    PagesIn Sink() { return {&pages, &pending}; }
 };
 
 struct RepoPart {
@@ -97,7 +108,12 @@ struct ReaderState {
     bool version7 = false;
     std::unordered_map<Text, std::uint32_t> ids;
     std::vector<XrefDef> xrefs;
+    // Persons and events as they will be; indis and eventIns beside them (events that the
+    // linking adds have no EventIn).
+    std::vector<Person> persons;
     std::vector<IndiIn> indis;
+    std::vector<Event> events;
+    std::vector<EventIn> eventIns;
     std::vector<FamIn> fams;
     std::vector<SourIn> sours;
     std::vector<Text> notes;     // NOTE records
@@ -110,6 +126,10 @@ struct ReaderState {
     void Drop(TextView tag);
     bool Fail(std::uint32_t line, std::string message);
 };
+
+// A note page of text (line breaks as "\r\n"; split into pages when longer than one
+// holds; nothing for an empty text).
+void AddNotePage(Report* report, Pages* pages, Text text);
 
 // Takes one record into the state. False on an error (state.error).
 bool TakeRecord(ReaderState& state, Record& record);

@@ -16,7 +16,6 @@ const char* const kOtherPedigree = "foster and other family links (FAMC with PED
 const char* const kNoPartners = "family events and notes of families without partners";
 const char* const kPartnership = "couples without events or children (kept by a Marriage "
                                  "without date, see its note)";
-const char* const kSplitNotes = "notes longer than a page (split into several pages)";
 const char* const kCutCitation = "citation texts cut to 32,767 characters";
 const char* const kCutSource = "source texts cut to fit (full text in the source's notes)";
 
@@ -54,71 +53,60 @@ struct Linker {
         return n == kNone ? Text() : s.notes[n];
     }
 
-    void AddNote(Pages* to, Text raw) {
-        Text text = raw.find_first_of(u"\r\n") == Text::npos ? std::move(raw) : WithCrLf(raw);
-        if (Trim(text).empty()) return;
-        if (text.size() > kMaxPageChars) {
-            s.report->Adjusted(kSplitNotes);
-            for (Text& page : SplitPages(text, kMaxPageChars))
-                to->notes.push_back(std::move(page));
-            return;
+    // Gives the pages what they still need: NOTE records' texts, sources.
+    void Resolve(PagesIn in) {
+        Pages& pages = *in.pages;
+        bool notePages = false;
+        for (Pending& p : *in.pending) {
+            if (p.kind == Pending::NOTE_PAGE) {
+                notePages = true;
+            } else if (p.kind == Pending::CITATION_SOURCE) {
+                pages.citations[p.index].source = Target(p.ref, RecordKind::Sour);
+            } else {
+                Text text;
+                for (NoteIn& part : p.parts) {
+                    Text t = NoteText(part);
+                    if (t.empty()) continue;
+                    if (!text.empty()) text += u'\n';
+                    text += t;
+                }
+                text = WithCrLf(text);
+                if (text.size() > kMaxPageChars) s.report->Adjusted(kCutCitation);
+                pages.citations[p.index].text = Text(CutUnits(text, kMaxPageChars));
+            }
         }
-        to->notes.push_back(std::move(text));
+        if (notePages) {
+            // A NOTE record's text takes its place; it may be empty, or take several pages.
+            std::vector<const Ref*> refs(pages.notes.size(), nullptr);
+            for (const Pending& p : *in.pending)
+                if (p.kind == Pending::NOTE_PAGE) refs[p.index] = &p.ref;
+            Pages rebuilt;
+            for (std::size_t i = 0; i < pages.notes.size(); ++i) {
+                if (!refs[i]) {
+                    rebuilt.notes.push_back(std::move(pages.notes[i]));
+                    continue;
+                }
+                std::uint32_t n = Target(*refs[i], RecordKind::Note);
+                if (n != kNone) AddNotePage(s.report, &rebuilt, s.notes[n]);
+            }
+            pages.notes = std::move(rebuilt.notes);
+        }
+        std::vector<Pending>().swap(*in.pending);
     }
 
-    CitationPage Citation(CitationIn& in) {
-        CitationPage c = std::move(in.page);
-        c.source = in.source.Set() ? Target(in.source, RecordKind::Sour) : kNone;
-        Text text;
-        for (NoteIn& part : in.parts) {
-            Text t = NoteText(part);
-            if (t.empty()) continue;
-            text += (text.empty() ? Text() : Text(u"\n")) + t;
-        }
-        if (!in.trailer.empty()) text += (text.empty() ? Text() : Text(u"\n")) + in.trailer;
-        text = WithCrLf(text);
-        if (text.size() > kMaxPageChars) s.report->Adjusted(kCutCitation);
-        c.text = Text(CutUnits(text, kMaxPageChars));
-        return c;
+    // Names the persons of an event read from a record and gives it what it still needs.
+    void Place(std::uint32_t e, std::uint32_t principal, std::uint32_t first,
+               std::uint32_t second) {
+        Event& ev = s.events[e];
+        ev.principal = principal;
+        ev.first = first;
+        ev.second = second;
+        Resolve({&ev, &s.eventIns[e].pending});
     }
-
-    // Notes, then the reader's own notes, then the restorable texts; then the citations.
-    // Takes the texts out of `in`.
-    void Finish(PagesIn& in, Pages* to, std::vector<Text> extra = {}) {
-        for (NoteIn& n : in.notes)
-            AddNote(to, NoteText(n));
-        for (Text& g : in.generated)
-            AddNote(to, std::move(g));
-        for (Text& g : extra)
-            AddNote(to, std::move(g));
-        for (Text& g : in.restorable)
-            AddNote(to, std::move(g));
-        for (CitationIn& c : in.citations)
-            to->citations.push_back(Citation(c));
-        in = PagesIn();
-    }
-
-    // A new event of the contents, taking the texts out of `in` (a copy when `keep`).
-    std::uint32_t AddEvent(EventIn& in, std::uint16_t type, std::uint32_t principal,
-                           std::uint32_t first, std::uint32_t second, bool keep = false) {
-        Event e;
-        e.type = type;
-        e.principal = principal;
-        e.first = first;
-        e.second = second;
-        e.date = in.date;
-        if (keep) {
-            EventIn copy = in;
-            e.place = std::move(copy.place);
-            e.value = std::move(copy.value);
-            Finish(copy, &e);
-        } else {
-            e.place = std::move(in.place);
-            e.value = std::move(in.value);
-            Finish(in, &e);
-        }
-        out->events.push_back(std::move(e));
-        return static_cast<std::uint32_t>(out->events.size() - 1);
+    // An event the records did not give as such: a Birth, an undated adoption, a copy.
+    std::uint32_t NewEvent(Event ev) {
+        s.events.push_back(std::move(ev));
+        return static_cast<std::uint32_t>(s.events.size() - 1);
     }
 
     bool Run();
@@ -200,12 +188,7 @@ bool Linker::Run() {
     if (s.failed) return false;
 
     const std::uint32_t personCount = static_cast<std::uint32_t>(s.indis.size());
-    out->persons.resize(personCount);
-    for (std::uint32_t p = 0; p < personCount; ++p) {
-        for (int k = 0; k < PART_COUNT; ++k)
-            out->persons[p].name[k] = s.indis[p].name[k];
-        out->persons[p].sex = s.indis[p].sex;
-    }
+    auto sexOf = [&](std::uint32_t p) { return s.persons[p].sex; };
 
     // Partners of each family: HUSB and WIFE, then those who name it with FAMS.
     std::vector<FamSlots> slots(s.fams.size());
@@ -234,19 +217,19 @@ bool Linker::Run() {
             if (f == kNone) continue;
             FamSlots& fs = slots[f];
             if (fs.male == p || fs.female == p) continue;
-            bool woman = s.indis[p].sex == SEX_F;
+            bool woman = sexOf(p) == SEX_F;
             std::uint32_t& mine = woman ? fs.female : fs.male;
             std::uint32_t& other = woman ? fs.male : fs.female;
             if (mine == kNone)
                 mine = p;
-            else if (other == kNone && s.indis[p].sex == SEX_U)
+            else if (other == kNone && sexOf(p) == SEX_U)
                 other = p;
             else
                 s.report->Adjusted(kExtraPartner);
         }
     for (FamSlots& fs : slots) {
         if (fs.male == kNone || fs.female == kNone) continue;
-        std::uint8_t a = s.indis[fs.male].sex, b = s.indis[fs.female].sex;
+        std::uint8_t a = sexOf(fs.male), b = sexOf(fs.female);
         if (a != b || a == SEX_U) continue;
         // Both of one sex: the first keeps the slot of that sex, the second a note.
         s.report->Adjusted(kSameSex);
@@ -283,7 +266,7 @@ bool Linker::Run() {
     // Events of each person; the Birth first.
     for (std::uint32_t p = 0; p < personCount; ++p) {
         IndiIn& indi = s.indis[p];
-        Person& person = out->persons[p];
+        Resolve({&s.persons[p], &indi.pending});
         auto take = [&](std::uint8_t pedigree, std::uint32_t family) -> std::uint32_t {
             for (ChildLink& l : links[p])
                 if (!l.used && l.pedigree == pedigree && (family == kNone || l.family == family)) {
@@ -295,21 +278,20 @@ bool Linker::Run() {
         // Events that name their family take its link first.
         std::vector<std::uint32_t> eventFamily(indi.events.size(), kNone);
         for (std::size_t k = 0; k < indi.events.size(); ++k) {
-            const EventIn& e = indi.events[k];
-            bool child =
-                e.type == TYPE_BIRTH || e.type == TYPE_ADOPTION || e.type == TYPE_SEALING_CHILD;
-            if (!e.family.Set() || !child) continue;
-            std::uint32_t f = Target(e.family, RecordKind::Fam);
-            std::uint8_t pedigree = e.type == TYPE_ADOPTION        ? PEDI_ADOPTED
-                                    : e.type == TYPE_SEALING_CHILD ? PEDI_SEALING
-                                                                   : PEDI_BIRTH;
+            std::uint32_t e = indi.events[k];
+            std::uint16_t type = s.events[e].type;
+            bool child = type == TYPE_BIRTH || type == TYPE_ADOPTION || type == TYPE_SEALING_CHILD;
+            if (!s.eventIns[e].family.Set() || !child) continue;
+            std::uint32_t f = Target(s.eventIns[e].family, RecordKind::Fam);
+            std::uint8_t pedigree = type == TYPE_ADOPTION        ? PEDI_ADOPTED
+                                    : type == TYPE_SEALING_CHILD ? PEDI_SEALING
+                                                                 : PEDI_BIRTH;
             eventFamily[k] = take(pedigree, f);
         }
         if (s.failed) return false;
-        EventIn blank;
         std::size_t birthIndex = indi.events.size();
         for (std::size_t k = 0; k < indi.events.size() && birthIndex == indi.events.size(); ++k)
-            if (indi.events[k].type == TYPE_BIRTH) birthIndex = k;
+            if (s.events[indi.events[k]].type == TYPE_BIRTH) birthIndex = k;
         std::uint32_t birthFamily =
             birthIndex < indi.events.size() ? eventFamily[birthIndex] : kNone;
         if (birthFamily == kNone) birthFamily = take(PEDI_BIRTH, kNone);
@@ -327,28 +309,39 @@ bool Linker::Run() {
         };
         std::uint32_t father, mother;
         parents(birthFamily, ADOPTED_BY_BOTH, &father, &mother);
-        person.birth = AddEvent(birthIndex < indi.events.size() ? indi.events[birthIndex] : blank,
-                                TYPE_BIRTH, p, father, mother);
+        std::uint32_t birth;
+        if (birthIndex < indi.events.size()) {
+            birth = indi.events[birthIndex];
+            Place(birth, p, father, mother);
+        } else {
+            Event blank;
+            blank.type = TYPE_BIRTH;
+            blank.principal = p;
+            blank.first = father;
+            blank.second = mother;
+            birth = NewEvent(std::move(blank));
+        }
+        s.persons[p].birth = birth;
         for (std::size_t k = 0; k < indi.events.size(); ++k) {
             if (k == birthIndex) continue;
-            EventIn& e = indi.events[k];
+            std::uint32_t e = indi.events[k];
+            std::uint16_t type = s.events[e].type;
             std::uint32_t principal = p, first = kNone, second = kNone;
-            if (e.type == TYPE_ADOPTION || e.type == TYPE_SEALING_CHILD) {
-                bool adoption = e.type == TYPE_ADOPTION;
+            if (type == TYPE_ADOPTION || type == TYPE_SEALING_CHILD) {
+                bool adoption = type == TYPE_ADOPTION;
                 std::uint32_t f = eventFamily[k];
                 if (f == kNone) f = take(adoption ? PEDI_ADOPTED : PEDI_SEALING, kNone);
                 if (f == kNone && !adoption) f = birthFamily;
-                parents(f, adoption ? e.adoptedBy : std::uint8_t{ADOPTED_BY_BOTH}, &first, &second);
-            } else if (KindOf(e.type) == TypeKind::Couple) {
-                // A couple event on an individual: the person takes the slot of his or her sex.
-                if (indi.sex == SEX_F) {
-                    principal = kNone;
-                    first = p;
-                }
+                std::uint8_t by =
+                    adoption ? s.eventIns[e].adoptedBy : std::uint8_t{ADOPTED_BY_BOTH};
+                parents(f, by, &first, &second);
+            } else if (KindOf(type) == TypeKind::Couple && s.persons[p].sex == SEX_F) {
+                // A couple event on an individual: the person takes the slot of her sex.
+                principal = kNone;
+                first = p;
             }
-            std::uint16_t type = e.type;
-            std::uint32_t index = AddEvent(e, type, principal, first, second);
-            if (type == TYPE_DIED && person.death == kNone) person.death = index;
+            Place(e, principal, first, second);
+            if (type == TYPE_DIED && s.persons[p].death == kNone) s.persons[p].death = e;
         }
         // Adoption and sealing links without their event get one, undated.
         for (ChildLink& l : links[p]) {
@@ -358,65 +351,69 @@ bool Linker::Run() {
                 s.report->Dropped(kOtherPedigree);
                 continue;
             }
-            parents(l.family, ADOPTED_BY_BOTH, &father, &mother);
-            EventIn undated;
-            AddEvent(undated, l.pedigree == PEDI_ADOPTED ? TYPE_ADOPTION : TYPE_SEALING_CHILD, p,
-                     father, mother);
+            Event undated;
+            undated.type = l.pedigree == PEDI_ADOPTED ? TYPE_ADOPTION : TYPE_SEALING_CHILD;
+            undated.principal = p;
+            parents(l.family, ADOPTED_BY_BOTH, &undated.first, &undated.second);
+            NewEvent(std::move(undated));
         }
-        Finish(indi, &person);
         indi = IndiIn(); // what the person's record said is no longer needed
         std::vector<ChildLink>().swap(links[p]);
         if (s.failed) return false;
     }
 
     // Couple events; events of a family that belong to each partner; the couple's notes.
+    std::vector<bool> dropped(s.events.size(), false);
     for (std::uint32_t f = 0; f < s.fams.size(); ++f) {
         FamIn& fam = s.fams[f];
         const FamSlots& fs = slots[f];
         bool anyPartner = fs.male != kNone || fs.female != kNone;
         std::uint32_t holder = kNone;
         std::size_t holderRestorable = 0;
-        for (EventIn& e : fam.events) {
+        for (std::uint32_t e : fam.events) {
             if (!anyPartner) {
                 s.report->Dropped(kNoPartners);
+                dropped[e] = true;
                 continue;
             }
-            if (KindOf(e.type) == TypeKind::Couple) {
-                std::size_t restorable = e.restorable.size();
-                std::uint32_t index = AddEvent(e, e.type, fs.male, fs.female, kNone);
+            std::uint16_t type = s.events[e].type;
+            if (KindOf(type) == TypeKind::Couple) {
+                Place(e, fs.male, fs.female, kNone);
                 if (holder == kNone) {
-                    holder = index;
-                    holderRestorable = restorable;
+                    holder = e;
+                    holderRestorable = s.eventIns[e].restorable;
                 }
             } else {
-                bool both = fs.male != kNone && fs.female != kNone;
-                if (fs.male != kNone) AddEvent(e, e.type, fs.male, kNone, kNone, both);
-                if (fs.female != kNone) AddEvent(e, e.type, fs.female, kNone, kNone);
+                Place(e, fs.male != kNone ? fs.male : fs.female, kNone, kNone);
+                if (fs.male != kNone && fs.female != kNone) {
+                    Event copy = s.events[e];
+                    copy.principal = fs.female;
+                    NewEvent(std::move(copy));
+                }
             }
         }
-        bool hasPages = !fam.notes.empty() || !fam.generated.empty() || !fam.citations.empty();
-        std::vector<Text> extra;
+        Resolve(fam.Sink());
+        bool hasPages = !fam.pages.notes.empty() || !fam.pages.citations.empty();
         if (fs.extra != kNone)
-            extra.push_back(u"Also a partner in this family: " +
-                            DisplayName(out->persons[fs.extra].name));
+            AddNotePage(s.report, &fam.pages,
+                        u"Also a partner in this family: " + DisplayName(s.persons[fs.extra].name));
         bool keepCouple = fs.male != kNone && fs.female != kNone && !fs.hasChildren;
-        if (holder == kNone && anyPartner && (keepCouple || hasPages || !extra.empty())) {
+        if (holder == kNone && anyPartner && (keepCouple || hasPages || fs.extra != kNone)) {
             if (keepCouple) s.report->Adjusted(kPartnership);
-            extra.push_back(kPartnershipNote);
             Event e;
             e.type = TYPE_MARRIAGE;
             e.principal = fs.male;
             e.first = fs.female;
-            Finish(fam, &e, std::move(extra));
-            out->events.push_back(std::move(e));
+            static_cast<Pages&>(e) = std::move(fam.pages);
+            e.notes.push_back(kPartnershipNote);
+            NewEvent(std::move(e));
         } else if (holder != kNone) {
             // The couple's notes follow the event's own; its restorable texts stay last.
-            Event& e = out->events[holder];
-            Pages couple;
-            Finish(fam, &couple, std::move(extra));
+            Event& e = s.events[holder];
             e.notes.insert(e.notes.end() - static_cast<std::ptrdiff_t>(holderRestorable),
-                           couple.notes.begin(), couple.notes.end());
-            for (CitationPage& c : couple.citations)
+                           std::make_move_iterator(fam.pages.notes.begin()),
+                           std::make_move_iterator(fam.pages.notes.end()));
+            for (CitationPage& c : fam.pages.citations)
                 e.citations.push_back(std::move(c));
         } else if (hasPages) {
             s.report->Dropped(kNoPartners);
@@ -424,6 +421,24 @@ bool Linker::Run() {
         fam = FamIn();
         if (s.failed) return false;
     }
+    std::vector<EventIn>().swap(s.eventIns);
+
+    // Events of families without partners go; the persons' references follow the others.
+    std::vector<std::uint32_t> moved(s.events.size());
+    std::uint32_t kept = 0;
+    for (std::uint32_t e = 0; e < s.events.size(); ++e) {
+        moved[e] = kept;
+        if (e < dropped.size() && dropped[e]) continue;
+        if (kept != e) s.events[kept] = std::move(s.events[e]);
+        ++kept;
+    }
+    s.events.resize(kept);
+    for (Person& person : s.persons) {
+        if (person.birth != kNone) person.birth = moved[person.birth];
+        if (person.death != kNone) person.death = moved[person.death];
+    }
+    out->persons = std::move(s.persons);
+    out->events = std::move(s.events);
     return !s.failed;
 }
 

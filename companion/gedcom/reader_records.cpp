@@ -68,9 +68,16 @@ const char* const kCitationDate =
     "citation dates the date fields cannot hold (kept in the citation)";
 const char* const kBadQuality = "QUAY (qualities other than 0 to 3)";
 const char* const kOtherBirth = "further births of a person (kept in notes)";
+const char* const kCutCitation = "citation texts cut to 32,767 characters";
+
+const char* const kSplitNotes = "notes longer than a page (split into several pages)";
 
 bool Tag(const Node& n, std::string_view tag) {
     return TagIs(n.tag, tag);
+}
+
+bool IsNote(const Node& n) {
+    return Tag(n, "NOTE") || Tag(n, "SNOTE");
 }
 
 NoteIn NoteOf(ReaderState& s, const Record& r, const Node& n) {
@@ -82,6 +89,20 @@ NoteIn NoteOf(ReaderState& s, const Record& r, const Node& n) {
     for (const Node& c : ChildrenOf(r, n))
         s.Drop(c.tag);
     return note;
+}
+
+// A NOTE structure as a note page: its text, or a place for the NOTE record's text.
+void NoteTo(ReaderState& s, PagesIn to, const Record& r, const Node& n) {
+    if (n.pointer) {
+        Pending p{
+            Pending::NOTE_PAGE, static_cast<std::uint32_t>(to.pages->notes.size()), s.Use(n), {}};
+        to.pages->notes.emplace_back();
+        to.pending->push_back(std::move(p));
+    } else {
+        AddNotePage(s.report, to.pages, n.value);
+    }
+    for (const Node& c : ChildrenOf(r, n))
+        s.Drop(c.tag);
 }
 
 // A date's text: the value, with a 7.0 PHRASE added in parentheses.
@@ -99,12 +120,25 @@ ParsedDate DateOf(const Record& r, const Node& date) {
     return parsed;
 }
 
-CitationIn CitationOf(ReaderState& s, const Record& r, const Node& n) {
-    CitationIn c;
+Text JoinParts(std::vector<NoteIn>& parts) {
+    Text text;
+    for (NoteIn& part : parts) {
+        if (part.text.empty()) continue;
+        if (!text.empty()) text += u'\n';
+        text += part.text;
+    }
+    return text;
+}
+
+void CitationTo(ReaderState& s, PagesIn to, const Record& r, const Node& n) {
+    CitationPage c;
+    std::vector<NoteIn> parts;
+    Text trailer;
+    std::uint32_t index = static_cast<std::uint32_t>(to.pages->citations.size());
     if (n.pointer)
-        c.source = s.Use(n);
+        to.pending->push_back({Pending::CITATION_SOURCE, index, s.Use(n), {}});
     else if (!n.value.empty())
-        c.parts.push_back({n.value, {}});
+        parts.push_back({n.value, {}});
     Text fullPage;
     for (const Node& k : ChildrenOf(r, n)) {
         if (Tag(k, "PAGE")) {
@@ -113,41 +147,51 @@ CitationIn CitationOf(ReaderState& s, const Record& r, const Node& n) {
                 s.report->Adjusted(kCutDetail);
                 fullPage = page;
             }
-            c.page.detail = Text(CutUnits(page, kMaxDetailChars));
+            c.detail = Text(CutUnits(page, kMaxDetailChars));
             for (const Node& g : ChildrenOf(r, k))
                 s.Drop(g.tag);
         } else if (Tag(k, "QUAY")) {
             TextView q = Trim(k.value);
             if (q.size() == 1 && q[0] >= u'0' && q[0] <= u'3')
-                c.page.quality = static_cast<std::uint8_t>(q[0] - u'0' + 1);
+                c.quality = static_cast<std::uint8_t>(q[0] - u'0' + 1);
             else
                 s.report->Dropped(kBadQuality);
         } else if (Tag(k, "DATA")) {
             for (const Node& d : ChildrenOf(r, k)) {
                 if (Tag(d, "DATE")) {
-                    Text text = DateText(r, d);
                     ParsedDate date = DateOf(r, d);
-                    c.page.date = date.value;
+                    c.date = date.value;
                     if (!date.complete) {
                         s.report->Adjusted(kCitationDate);
-                        c.trailer = kDateNotePrefix + text;
+                        trailer = kDateNotePrefix + DateText(r, d);
                     }
                 } else if (Tag(d, "TEXT")) {
-                    c.parts.push_back({d.value, {}});
+                    parts.push_back({d.value, {}});
                 } else {
                     s.Drop(d.tag);
                 }
             }
         } else if (Tag(k, "TEXT")) {
-            c.parts.push_back({k.value, {}});
-        } else if (Tag(k, "NOTE") || Tag(k, "SNOTE")) {
-            c.parts.push_back(NoteOf(s, r, k));
+            parts.push_back({k.value, {}});
+        } else if (IsNote(k)) {
+            parts.push_back(NoteOf(s, r, k));
         } else {
             s.Drop(k.tag);
         }
     }
-    if (!fullPage.empty()) c.parts.insert(c.parts.begin(), {u"Page: " + fullPage, {}});
-    return c;
+    if (!fullPage.empty()) parts.insert(parts.begin(), {u"Page: " + fullPage, {}});
+    if (!trailer.empty()) parts.push_back({std::move(trailer), {}});
+    bool refs = false;
+    for (const NoteIn& part : parts)
+        refs = refs || part.ref.Set();
+    if (refs) {
+        to.pending->push_back({Pending::CITATION_TEXT, index, {}, std::move(parts)});
+    } else {
+        Text text = WithCrLf(JoinParts(parts));
+        if (text.size() > kMaxPageChars) s.report->Adjusted(kCutCitation);
+        c.text = Text(CutUnits(text, kMaxPageChars));
+    }
+    to.pages->citations.push_back(std::move(c));
 }
 
 // The place of an event from its ADDR structure: the address lines and city, state and
@@ -164,40 +208,53 @@ Text AddressText(const Record& r, const Node& addr) {
     return out;
 }
 
+// An event as read, before it joins the state's events.
+struct ReadEvent {
+    Event event;
+    EventIn in;
+    PagesIn Sink() { return {&event, &in.pending}; }
+};
+
+std::uint32_t Keep(ReaderState& s, ReadEvent&& e) {
+    s.events.push_back(std::move(e.event));
+    s.eventIns.push_back(std::move(e.in));
+    return static_cast<std::uint32_t>(s.events.size() - 1);
+}
+
 // The details of an event or attribute structure. For EVEN and FACT the type is already
 // chosen; `skipType` then keeps their TYPE from being noted again.
-EventIn EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool skipType,
-                bool skipValue = false) {
-    EventIn e;
-    e.line = n.line;
+ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool skipType,
+                  bool skipValue = false) {
+    ReadEvent read;
+    Event& e = read.event;
+    EventIn& in = read.in;
+    in.line = n.line;
     e.type = static_cast<std::uint16_t>(type);
-    bool attribute = KindOf(type) == TypeKind::Attribute;
-    if (attribute) {
+    Text valueNote, dateNote, placeNote;
+    if (KindOf(type) == TypeKind::Attribute) {
         Text value = CollapseSpaces(n.value);
         std::size_t limit = kTypeTags[type].maxValue;
         if (value.size() > limit) {
             s.report->Adjusted(kCutValue);
-            e.restorable.push_back(kValueNotePrefix + value);
+            valueNote = kValueNotePrefix + value;
         }
         e.value = Text(CutUnits(value, limit));
     } else if (!skipValue) {
         TextView v = Trim(n.value);
         if (!v.empty() && !EqualsNoCase(v, "Y") && !n.pointer) {
             s.report->Adjusted(kEventText);
-            e.generated.push_back(Text(n.value));
+            AddNotePage(s.report, &e, n.value);
         }
     }
     Text address, temple;
     bool haveAddress = false;
-    Text dateNote, placeNote;
     for (const Node& k : ChildrenOf(r, n)) {
         if (Tag(k, "DATE")) {
-            Text text = DateText(r, k);
             ParsedDate date = DateOf(r, k);
             e.date = date.value;
             if (!date.complete) {
                 s.report->Adjusted(kDateNote);
-                dateNote = kDateNotePrefix + text;
+                dateNote = kDateNotePrefix + DateText(r, k);
             }
             for (const Node& g : ChildrenOf(r, k))
                 if (!Tag(g, "PHRASE")) s.Drop(g.tag);
@@ -209,8 +266,8 @@ EventIn EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool s
             }
             e.place = Text(CutUnits(place, kMaxPlaceChars));
             for (const Node& g : ChildrenOf(r, k)) {
-                if (Tag(g, "NOTE") || Tag(g, "SNOTE"))
-                    e.notes.push_back(NoteOf(s, r, g));
+                if (IsNote(g))
+                    NoteTo(s, read.Sink(), r, g);
                 else
                     s.Drop(g.tag);
             }
@@ -219,26 +276,26 @@ EventIn EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool s
             haveAddress = true;
         } else if (Tag(k, "TEMP")) {
             temple = CollapseSpaces(k.value);
-        } else if (Tag(k, "NOTE") || Tag(k, "SNOTE")) {
-            e.notes.push_back(NoteOf(s, r, k));
+        } else if (IsNote(k)) {
+            NoteTo(s, read.Sink(), r, k);
         } else if (Tag(k, "SOUR")) {
-            e.citations.push_back(CitationOf(s, r, k));
+            CitationTo(s, read.Sink(), r, k);
         } else if (Tag(k, "CAUS")) {
             s.report->Adjusted(kCause);
-            e.generated.push_back(u"Cause: " + k.value);
+            AddNotePage(s.report, &e, u"Cause: " + k.value);
         } else if (Tag(k, "TYPE")) {
             if (!skipType) {
                 s.report->Adjusted(kTypeText);
-                e.generated.push_back(u"Type: " + k.value);
+                AddNotePage(s.report, &e, u"Type: " + k.value);
             }
         } else if (Tag(k, "FAMC") && k.pointer) {
-            e.family = s.Use(k);
+            in.family = s.Use(k);
             if (const Node* by = FindChild(r, k, "ADOP")) {
                 TextView who = Trim(by->value);
                 if (EqualsNoCase(who, "HUSB"))
-                    e.adoptedBy = ADOPTED_BY_HUSBAND;
+                    in.adoptedBy = ADOPTED_BY_HUSBAND;
                 else if (EqualsNoCase(who, "WIFE"))
-                    e.adoptedBy = ADOPTED_BY_WIFE;
+                    in.adoptedBy = ADOPTED_BY_WIFE;
             }
         } else {
             s.Drop(k.tag);
@@ -255,30 +312,71 @@ EventIn EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool s
         s.Drop(u"ADDR");
     }
     // The file's own texts go last, in a fixed order, so that an export can give them back.
-    if (!dateNote.empty()) e.restorable.insert(e.restorable.begin(), dateNote);
-    if (!placeNote.empty()) e.restorable.push_back(placeNote);
-    return e;
+    std::size_t before = e.notes.size();
+    for (Text* t : {&dateNote, &valueNote, &placeNote})
+        if (!t->empty()) AddNotePage(s.report, &e, std::move(*t));
+    in.restorable = static_cast<std::uint8_t>(e.notes.size() - before);
+    return read;
 }
 
-// An event of a type the family file lacks, as one note: "<type>: <date>, <place>", its
-// value and its notes. Its citations go to the owner.
-void EventAsNote(ReaderState& s, const Record& r, const Node& n, TextView label, PagesIn* owner,
+// Moves pages and what they still need to the end of another owner's, or for notes to
+// position `noteAt` of its notes.
+void MovePages(PagesIn to, Pages& from, std::vector<Pending>& pending, std::size_t noteAt) {
+    std::uint32_t notes = static_cast<std::uint32_t>(from.notes.size());
+    std::uint32_t citations = static_cast<std::uint32_t>(to.pages->citations.size());
+    for (Pending& p : *to.pending)
+        if (p.kind == Pending::NOTE_PAGE && p.index >= noteAt) p.index += notes;
+    to.pages->notes.insert(to.pages->notes.begin() + static_cast<std::ptrdiff_t>(noteAt),
+                           std::make_move_iterator(from.notes.begin()),
+                           std::make_move_iterator(from.notes.end()));
+    for (CitationPage& c : from.citations)
+        to.pages->citations.push_back(std::move(c));
+    for (Pending& p : pending) {
+        p.index += p.kind == Pending::NOTE_PAGE ? static_cast<std::uint32_t>(noteAt) : citations;
+        to.pending->push_back(std::move(p));
+    }
+    from = Pages();
+    pending.clear();
+}
+
+// An event of a type the family file lacks, as one note: "<type>, <date>, <place>", its
+// value and its notes. Its citations, and notes that are NOTE records, go to the owner.
+void EventAsNote(ReaderState& s, const Record& r, const Node& n, TextView label, PagesIn owner,
                  const char* kind) {
-    EventIn e = EventOf(s, r, n, TYPE_BIRTH, true, true);
+    ReadEvent read = EventOf(s, r, n, TYPE_BIRTH, true, true);
+    Event& ev = read.event;
+    EventIn& e = read.in;
     Text text = Text(label);
     if (const Node* d = FindChild(r, n, "DATE")) text += u", " + DateText(r, *d);
-    if (!e.place.empty()) text += u", " + e.place;
+    if (!ev.place.empty()) text += u", " + ev.place;
     TextView value = Trim(n.value);
     if (!value.empty() && !EqualsNoCase(value, "Y")) text += u"\n" + Text(value);
-    for (const Text& g : e.generated)
-        text += u"\n" + g;
-    for (const NoteIn& note : e.notes)
-        if (!note.ref.Set()) text += u"\n" + note.text;
-    owner->generated.push_back(text);
-    for (NoteIn& note : e.notes)
-        if (note.ref.Set()) owner->notes.push_back(std::move(note));
-    for (CitationIn& c : e.citations)
-        owner->citations.push_back(std::move(c));
+    std::vector<bool> placeholder(ev.notes.size(), false);
+    for (const Pending& p : e.pending)
+        if (p.kind == Pending::NOTE_PAGE) placeholder[p.index] = true;
+    // The event's own notes join the text; its date and place notes are said already.
+    Pages moved;
+    std::vector<Pending> pending;
+    std::size_t own = ev.notes.size() - e.restorable;
+    for (std::size_t i = 0; i < own; ++i) {
+        if (!placeholder[i]) {
+            text += u"\n" + ev.notes[i];
+            continue;
+        }
+        for (Pending& p : e.pending)
+            if (p.kind == Pending::NOTE_PAGE && p.index == i) {
+                pending.push_back({Pending::NOTE_PAGE,
+                                   static_cast<std::uint32_t>(moved.notes.size()),
+                                   p.ref,
+                                   {}});
+                moved.notes.emplace_back();
+            }
+    }
+    for (Pending& p : e.pending)
+        if (p.kind != Pending::NOTE_PAGE) pending.push_back(std::move(p));
+    moved.citations = std::move(ev.citations);
+    AddNotePage(s.report, owner.pages, std::move(text));
+    MovePages(owner, moved, pending, owner.pages->notes.size());
     s.report->Adjusted(kind);
 }
 
@@ -295,7 +393,9 @@ TextView EvenLabel(const Record& r, const Node& n) {
     return Tag(n, "FACT") ? TextView(u"Fact") : TextView(u"Event");
 }
 
-void TakeName(ReaderState& s, const Record& r, const Node& n, IndiIn* indi) {
+// The person's name; the note that keeps a name the parts do not hold goes into *nameNote.
+void TakeName(ReaderState& s, const Record& r, const Node& n, Person* person, PagesIn sink,
+              Text* nameNote) {
     NamePieces pieces;
     pieces.value = n.value;
     for (const Node& k : ChildrenOf(r, n)) {
@@ -314,18 +414,18 @@ void TakeName(ReaderState& s, const Record& r, const Node& n, IndiIn* indi) {
             pieces.prefix = k.value;
         } else if (Tag(k, "NICK")) {
             s.report->Adjusted(kNickname);
-            indi->generated.push_back(u"Nickname: " + CollapseSpaces(k.value));
-        } else if (Tag(k, "NOTE") || Tag(k, "SNOTE")) {
-            indi->notes.push_back(NoteOf(s, r, k));
+            AddNotePage(s.report, person, u"Nickname: " + CollapseSpaces(k.value));
+        } else if (IsNote(k)) {
+            NoteTo(s, sink, r, k);
         } else if (Tag(k, "SOUR")) {
-            indi->citations.push_back(CitationOf(s, r, k));
+            CitationTo(s, sink, r, k);
         } else {
             s.Drop(k.tag);
         }
     }
     NameResult name = SplitName(pieces);
     for (int k = 0; k < PART_COUNT; ++k)
-        indi->name[k] = name.part[k];
+        person->name[k] = std::move(name.part[k]);
     if (name.cutParts) s.report->Adjusted(kCutName, name.cutParts);
     if (name.joinedGiven) s.report->Adjusted(kJoinedGiven);
     if (name.prefixLeft) s.report->Adjusted(kNamePrefix);
@@ -333,7 +433,7 @@ void TakeName(ReaderState& s, const Record& r, const Node& n, IndiIn* indi) {
         Text full = CollapseSpaces(n.value);
         if (!pieces.prefix.empty() && full.find(CollapseSpaces(pieces.prefix)) != 0)
             full = CollapseSpaces(pieces.prefix) + u" " + full;
-        indi->restorable.push_back(kNameNotePrefix + full);
+        *nameNote = kNameNotePrefix + full;
     }
 }
 
@@ -348,69 +448,75 @@ std::uint8_t PedigreeOf(const Record& r, const Node& famc) {
 }
 
 void TakeIndi(ReaderState& s, const Record& r) {
-    IndiIn indi;
+    s.indis.emplace_back();
+    s.persons.emplace_back();
+    IndiIn& indi = s.indis.back();
+    Person& person = s.persons.back();
+    PagesIn sink{&person, &indi.pending};
     indi.line = r.Root().line;
     bool named = false, born = false;
+    Text nameNote;
     for (const Node& n : ChildrenOf(r, r.Root())) {
         int type = -1;
         if (Tag(n, "NAME")) {
             if (!named) {
-                TakeName(s, r, n, &indi);
+                TakeName(s, r, n, &person, sink, &nameNote);
                 named = true;
             } else {
                 s.report->Adjusted(kOtherName);
-                indi.generated.push_back(u"Other name: " + CollapseSpaces(n.value));
+                AddNotePage(s.report, &person, u"Other name: " + CollapseSpaces(n.value));
                 for (const Node& k : ChildrenOf(r, n)) {
                     if (Tag(k, "SOUR"))
-                        indi.citations.push_back(CitationOf(s, r, k));
-                    else if (Tag(k, "NOTE") || Tag(k, "SNOTE"))
-                        indi.notes.push_back(NoteOf(s, r, k));
+                        CitationTo(s, sink, r, k);
+                    else if (IsNote(k))
+                        NoteTo(s, sink, r, k);
                 }
             }
         } else if (Tag(n, "SEX")) {
             TextView v = Trim(n.value);
-            indi.sex = EqualsNoCase(v, "M") ? SEX_M : EqualsNoCase(v, "F") ? SEX_F : SEX_U;
+            person.sex = EqualsNoCase(v, "M") ? SEX_M : EqualsNoCase(v, "F") ? SEX_F : SEX_U;
         } else if (Tag(n, "FAMC") && n.pointer) {
             indi.famc.push_back({s.Use(n), PedigreeOf(r, n)});
             for (const Node& k : ChildrenOf(r, n)) {
-                if (Tag(k, "NOTE") || Tag(k, "SNOTE"))
-                    indi.notes.push_back(NoteOf(s, r, k));
+                if (IsNote(k))
+                    NoteTo(s, sink, r, k);
                 else if (!Tag(k, "PEDI"))
                     s.Drop(k.tag);
             }
         } else if (Tag(n, "FAMS") && n.pointer) {
             indi.fams.push_back(s.Use(n));
             for (const Node& k : ChildrenOf(r, n)) {
-                if (Tag(k, "NOTE") || Tag(k, "SNOTE"))
-                    indi.notes.push_back(NoteOf(s, r, k));
+                if (IsNote(k))
+                    NoteTo(s, sink, r, k);
                 else
                     s.Drop(k.tag);
             }
         } else if ((Tag(n, "FAMC") || Tag(n, "FAMS")) && Trim(n.value).empty()) {
             // A 7.0 void pointer: no family.
-        } else if (Tag(n, "NOTE") || Tag(n, "SNOTE")) {
-            indi.notes.push_back(NoteOf(s, r, n));
+        } else if (IsNote(n)) {
+            NoteTo(s, sink, r, n);
         } else if (Tag(n, "SOUR")) {
-            indi.citations.push_back(CitationOf(s, r, n));
+            CitationTo(s, sink, r, n);
         } else if (Tag(n, "EVEN") || Tag(n, "FACT") || (type = TypeOfTag(n.tag)) >= 0) {
             bool even = Tag(n, "EVEN") || Tag(n, "FACT");
             if (even) type = TypeOfEven(r, n);
             if (type < 0)
-                EventAsNote(s, r, n, EvenLabel(r, n), &indi, kOtherEvent);
+                EventAsNote(s, r, n, EvenLabel(r, n), sink, kOtherEvent);
             else if (type == TYPE_BIRTH && born)
-                EventAsNote(s, r, n, u"Other birth", &indi, kOtherBirth);
+                EventAsNote(s, r, n, u"Other birth", sink, kOtherBirth);
             else
-                indi.events.push_back(EventOf(s, r, n, type, even));
+                indi.events.push_back(Keep(s, EventOf(s, r, n, type, even)));
             born = born || type == TYPE_BIRTH;
         } else {
             s.Drop(n.tag);
         }
     }
-    s.indis.push_back(std::move(indi));
+    if (!nameNote.empty()) AddNotePage(s.report, &person, std::move(nameNote));
 }
 
 void TakeFam(ReaderState& s, const Record& r) {
-    FamIn fam;
+    s.fams.emplace_back();
+    FamIn& fam = s.fams.back();
     fam.line = r.Root().line;
     for (const Node& n : ChildrenOf(r, r.Root())) {
         int type = -1;
@@ -423,24 +529,23 @@ void TakeFam(ReaderState& s, const Record& r) {
                 s.Drop(k.tag);
         } else if ((Tag(n, "HUSB") || Tag(n, "WIFE") || Tag(n, "CHIL")) && Trim(n.value).empty()) {
             // A 7.0 void pointer: nobody.
-        } else if (Tag(n, "NOTE") || Tag(n, "SNOTE")) {
-            fam.notes.push_back(NoteOf(s, r, n));
+        } else if (IsNote(n)) {
+            NoteTo(s, fam.Sink(), r, n);
         } else if (Tag(n, "SOUR")) {
-            fam.citations.push_back(CitationOf(s, r, n));
+            CitationTo(s, fam.Sink(), r, n);
         } else if (Tag(n, "EVEN") || Tag(n, "FACT")) {
             type = TypeOfEven(r, n);
             TypeKind kind = KindOf(type);
             if (kind == TypeKind::Couple || kind == TypeKind::Single || kind == TypeKind::Attribute)
-                fam.events.push_back(EventOf(s, r, n, type, true));
+                fam.events.push_back(Keep(s, EventOf(s, r, n, type, true)));
             else
-                EventAsNote(s, r, n, EvenLabel(r, n), &fam, kOtherEvent);
+                EventAsNote(s, r, n, EvenLabel(r, n), fam.Sink(), kOtherEvent);
         } else if ((type = TypeOfTag(n.tag)) >= 0 && KindOf(type) != TypeKind::Child) {
-            fam.events.push_back(EventOf(s, r, n, type, false));
+            fam.events.push_back(Keep(s, EventOf(s, r, n, type, false)));
         } else {
             s.Drop(n.tag);
         }
     }
-    s.fams.push_back(std::move(fam));
 }
 
 void TakeSour(ReaderState& s, const Record& r) {
@@ -466,7 +571,7 @@ void TakeSour(ReaderState& s, const Record& r) {
                             (repo.callNumbers.empty() ? Text() : Text(u", ")) + caln;
                     for (const Node& g : ChildrenOf(r, k))
                         s.Drop(g.tag);
-                } else if (Tag(k, "NOTE") || Tag(k, "SNOTE")) {
+                } else if (IsNote(k)) {
                     repo.notes.push_back(NoteOf(s, r, k));
                 } else {
                     s.Drop(k.tag);
@@ -475,7 +580,7 @@ void TakeSour(ReaderState& s, const Record& r) {
             sour.repositories.push_back(std::move(repo));
         } else if (Tag(n, "TEXT"))
             sour.texts.push_back({n.value, {}});
-        else if (Tag(n, "NOTE") || Tag(n, "SNOTE"))
+        else if (IsNote(n))
             sour.texts.push_back(NoteOf(s, r, n));
         else
             s.Drop(n.tag);
@@ -484,6 +589,18 @@ void TakeSour(ReaderState& s, const Record& r) {
 }
 
 } // namespace
+
+void AddNotePage(Report* report, Pages* pages, Text text) {
+    if (text.find_first_of(u"\r\n") != Text::npos) text = WithCrLf(text);
+    if (Trim(text).empty()) return;
+    if (text.size() <= kMaxPageChars) {
+        pages->notes.push_back(std::move(text));
+        return;
+    }
+    report->Adjusted(kSplitNotes);
+    for (Text& page : SplitPages(text, kMaxPageChars))
+        pages->notes.push_back(std::move(page));
+}
 
 bool TakeRecord(ReaderState& s, Record& r) {
     for (Node& n : r.nodes)

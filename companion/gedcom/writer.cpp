@@ -5,6 +5,7 @@
 #include "companion/gedcom/names.h"
 #include "companion/gedcom/reader.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -103,6 +104,25 @@ Text Clean(TextView text) {
 
 void AppendLine(std::string& out, int level, std::string_view tag, TextView value,
                 std::string_view xref) {
+    // Most values need neither continuations nor escapes: written straight out.
+    bool plain = level < 10 && value.size() * 3 + tag.size() + xref.size() + 4 <= kMaxLineBytes;
+    for (std::size_t i = 0; plain && i < value.size(); ++i)
+        plain = value[i] >= 0x20 && value[i] != u'@';
+    if (plain) {
+        out += static_cast<char>('0' + level);
+        out += ' ';
+        if (!xref.empty()) {
+            out += xref;
+            out += ' ';
+        }
+        out += tag;
+        if (!value.empty()) {
+            out += ' ';
+            AppendUtf8(out, value);
+        }
+        out += "\r\n";
+        return;
+    }
     Text clean = Clean(value);
     TextView rest = clean;
     bool first = true;
@@ -123,16 +143,37 @@ void AppendLine(std::string& out, int level, std::string_view tag, TextView valu
 
 namespace {
 
-std::string Xref(char kind, std::uint32_t index) {
-    return std::string("@") + kind + std::to_string(index + 1) + "@";
+// "@I12@" for kind 'I' and index 11.
+void AppendXref(std::string& out, char kind, std::uint32_t index) {
+    char digits[12];
+    int n = 0;
+    ++index;
+    do {
+        digits[n++] = static_cast<char>('0' + index % 10);
+        index /= 10;
+    } while (index);
+    out += '@';
+    out += kind;
+    while (n)
+        out += digits[--n];
+    out += '@';
 }
 
-void PointerLine(std::string& out, int level, std::string_view tag, const std::string& xref) {
-    out += std::to_string(level);
+void PointerLine(std::string& out, int level, std::string_view tag, char kind,
+                 std::uint32_t index) {
+    out += static_cast<char>('0' + level);
     out += ' ';
     out += tag;
     out += ' ';
-    out += xref;
+    AppendXref(out, kind, index);
+    out += "\r\n";
+}
+
+void RecordLine(std::string& out, char kind, std::uint32_t index, std::string_view tag) {
+    out += "0 ";
+    AppendXref(out, kind, index);
+    out += ' ';
+    out += tag;
     out += "\r\n";
 }
 
@@ -154,9 +195,10 @@ const char* const kNoPrincipal = "events that name no person of their own (left 
 
 class Writer {
   public:
-    Writer(const FamilyData& d, const WriteInfo& info, Report* report)
-        : d_(d), info_(info), report_(report) {}
+    Writer(const FamilyData& d, const WriteInfo& info, Report* report, const WriteSink* sink)
+        : d_(d), info_(info), report_(report), sink_(sink) {}
     std::string Run(WriteCounts* counts);
+    bool Failed() const { return failed_; }
 
   private:
     std::uint32_t Family(std::uint32_t a, std::uint32_t b);
@@ -164,13 +206,15 @@ class Writer {
     void WriteHeader();
     void WritePerson(std::uint32_t p);
     void WriteEvent(int level, const Event& e, std::uint32_t family);
-    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, const Text* date,
+    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, const Text& date,
                       const Text* place);
     void WritePages(int level, const Pages& pages, std::size_t noteCount);
     void WriteCitation(int level, const CitationPage& c);
     void WriteFamilies();
     void WriteSources();
     bool IsPartnership(const FamOut& fam, const Event& e) const;
+    // Hands what is written so far to the sink, when there is one and enough has come.
+    void Flush(bool last = false);
 
     const FamilyData& d_;
     const WriteInfo& info_;
@@ -183,8 +227,18 @@ class Writer {
     std::vector<std::vector<std::uint32_t>> partnerIn_;
     std::vector<std::uint32_t> eventFamily_; // the family a child or couple event names
     std::vector<Text> archives_;             // REPO names, in order
-    std::vector<std::uint32_t> sourceRepo_;
+    const WriteSink* sink_;
+    std::uint64_t lines_ = 0;
+    bool failed_ = false;
 };
+
+void Writer::Flush(bool last) {
+    if (!sink_ || (!last && out_.size() < (1u << 20))) return;
+    lines_ += static_cast<std::uint64_t>(std::count(out_.begin(), out_.end(), '\n'));
+    if (!failed_ && !out_.empty())
+        failed_ = !sink_->write(sink_->context, out_.data(), out_.size());
+    out_.clear();
+}
 
 std::uint32_t Writer::Family(std::uint32_t a, std::uint32_t b) {
     if (a == kNone && b == kNone) return kNone;
@@ -278,10 +332,9 @@ bool HasPrefix(const Text& text, const char16_t* prefix, Text* rest) {
     return true;
 }
 
-void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, const Text* date,
+void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, const Text& date,
                           const Text* place) {
-    Text dateText = date ? *date : FormatDate(e.date);
-    if (!dateText.empty()) AppendLine(out_, level, "DATE", dateText);
+    if (!date.empty()) AppendLine(out_, level, "DATE", date);
     const Text& placeText = place ? *place : e.place;
     if (!placeText.empty()) AppendLine(out_, level, "PLAC", placeText);
     WritePages(level, e, noteCount);
@@ -317,17 +370,18 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
         --noteCount;
     }
     bool famc = family != kNone && KindOf(e.type) == TypeKind::Child && e.type != TYPE_BIRTH;
-    bool anything = !FormatDate(e.date).empty() || haveDate || !e.place.empty() || noteCount > 0 ||
-                    !e.citations.empty() || famc || !t.tag;
+    if (!haveDate) date = FormatDate(e.date);
+    bool anything = !date.empty() || !e.place.empty() || noteCount > 0 || !e.citations.empty() ||
+                    famc || !t.tag;
     // An event with nothing more to say is asserted with "Y".
     TextView lineValue = attribute  ? TextView(haveValue ? value : e.value)
                          : anything ? TextView()
                                     : TextView(u"Y");
     AppendLine(out_, level, t.tag ? t.tag : "EVEN", lineValue);
     if (!t.tag) AppendLine(out_, level + 1, "TYPE", FromAscii(t.name));
-    WriteDetails(level + 1, e, noteCount, haveDate ? &date : nullptr, havePlace ? &place : nullptr);
+    WriteDetails(level + 1, e, noteCount, date, havePlace ? &place : nullptr);
     if (famc) {
-        PointerLine(out_, level + 1, "FAMC", Xref('F', family));
+        PointerLine(out_, level + 1, "FAMC", 'F', family);
         if (e.type == TYPE_ADOPTION) {
             const char* by = e.first == kNone ? "WIFE" : e.second == kNone ? "HUSB" : "BOTH";
             AppendLine(out_, level + 2, "ADOP", FromAscii(by));
@@ -338,7 +392,7 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
 void Writer::WriteCitation(int level, const CitationPage& c) {
     bool source = c.source < d_.sources.size();
     if (source)
-        PointerLine(out_, level, "SOUR", Xref('S', c.source));
+        PointerLine(out_, level, "SOUR", 'S', c.source);
     else
         AppendLine(out_, level, "SOUR", c.text);
     if (!c.detail.empty()) AppendLine(out_, level + 1, "PAGE", c.detail);
@@ -361,7 +415,7 @@ void Writer::WritePages(int level, const Pages& pages, std::size_t noteCount) {
 
 void Writer::WritePerson(std::uint32_t p) {
     const Person& person = d_.persons[p];
-    out_ += "0 " + Xref('I', p) + " INDI\r\n";
+    RecordLine(out_, 'I', p, "INDI");
     // A name the parts cut: its full text, when it still gives these parts.
     std::size_t noteCount = person.notes.size();
     Text name = ComposeName(person.name);
@@ -408,12 +462,12 @@ void Writer::WritePerson(std::uint32_t p) {
         WriteEvent(1, ev, eventFamily_[e]);
     }
     for (const ChildOf& c : childOf_[p]) {
-        PointerLine(out_, 1, "FAMC", Xref('F', c.family));
+        PointerLine(out_, 1, "FAMC", 'F', c.family);
         if (c.kind == LINK_ADOPTED) AppendLine(out_, 2, "PEDI", u"adopted");
         if (c.kind == LINK_SEALING) AppendLine(out_, 2, "PEDI", u"sealing");
     }
     for (std::uint32_t f : partnerIn_[p])
-        PointerLine(out_, 1, "FAMS", Xref('F', f));
+        PointerLine(out_, 1, "FAMS", 'F', f);
     WritePages(1, person, noteCount);
 }
 
@@ -430,9 +484,9 @@ bool Writer::IsPartnership(const FamOut& fam, const Event& e) const {
 void Writer::WriteFamilies() {
     for (std::uint32_t f = 0; f < fams_.size(); ++f) {
         const FamOut& fam = fams_[f];
-        out_ += "0 " + Xref('F', f) + " FAM\r\n";
-        if (fam.husband != kNone) PointerLine(out_, 1, "HUSB", Xref('I', fam.husband));
-        if (fam.wife != kNone) PointerLine(out_, 1, "WIFE", Xref('I', fam.wife));
+        RecordLine(out_, 'F', f, "FAM");
+        if (fam.husband != kNone) PointerLine(out_, 1, "HUSB", 'I', fam.husband);
+        if (fam.wife != kNone) PointerLine(out_, 1, "WIFE", 'I', fam.wife);
         const Event* partnership = nullptr;
         if (fam.events.size() == 1 && IsPartnership(fam, d_.events[fam.events[0]]))
             partnership = &d_.events[fam.events[0]];
@@ -440,15 +494,16 @@ void Writer::WriteFamilies() {
             for (std::uint32_t e : fam.events)
                 WriteEvent(1, d_.events[e], kNone);
         for (std::uint32_t c : fam.children)
-            PointerLine(out_, 1, "CHIL", Xref('I', c));
+            PointerLine(out_, 1, "CHIL", 'I', c);
         if (partnership) WritePages(1, *partnership, partnership->notes.size() - 1);
+        Flush();
     }
 }
 
 void Writer::WriteSources() {
     for (std::uint32_t s = 0; s < d_.sources.size(); ++s) {
         const Source& src = d_.sources[s];
-        out_ += "0 " + Xref('S', s) + " SOUR\r\n";
+        RecordLine(out_, 'S', s, "SOUR");
         if (!src.text[0].empty()) AppendLine(out_, 1, "TITL", src.text[0]);
         if (!src.text[1].empty()) AppendLine(out_, 1, "AUTH", src.text[1]);
         if (!src.text[2].empty()) AppendLine(out_, 1, "PUBL", src.text[2]);
@@ -457,36 +512,37 @@ void Writer::WriteSources() {
             while (r < archives_.size() && archives_[r] != src.text[3])
                 ++r;
             if (r == archives_.size()) archives_.push_back(src.text[3]);
-            PointerLine(out_, 1, "REPO", Xref('R', r));
+            PointerLine(out_, 1, "REPO", 'R', r);
         }
         if (!src.text[4].empty()) AppendLine(out_, 1, "NOTE", src.text[4]);
     }
     for (std::uint32_t r = 0; r < archives_.size(); ++r) {
-        out_ += "0 " + Xref('R', r) + " REPO\r\n";
+        RecordLine(out_, 'R', r, "REPO");
         AppendLine(out_, 1, "NAME", archives_[r]);
     }
 }
 
 std::string Writer::Run(WriteCounts* counts) {
-    out_.reserve(d_.persons.size() * 300 + 4096);
+    out_.reserve(sink_ ? (2u << 20) : d_.persons.size() * 600 + 4096);
     Collect();
     WriteHeader();
-    for (std::uint32_t p = 0; p < d_.persons.size(); ++p)
+    for (std::uint32_t p = 0; p < d_.persons.size(); ++p) {
         WritePerson(p);
+        Flush();
+    }
     WriteFamilies();
     WriteSources();
     out_ += "0 @U1@ SUBM\r\n";
     AppendLine(out_, 1, "NAME", info_.submitter.empty() ? Text(u"Kinfolio") : info_.submitter);
     out_ += "0 TRLR\r\n";
+    Flush(true);
     if (counts) {
         counts->individuals = static_cast<std::uint32_t>(d_.persons.size());
         counts->families = static_cast<std::uint32_t>(fams_.size());
         counts->sources = static_cast<std::uint32_t>(d_.sources.size());
         counts->repositories = static_cast<std::uint32_t>(archives_.size());
-        std::uint64_t lines = 0;
-        for (char c : out_)
-            lines += c == '\n';
-        counts->lines = lines;
+        counts->lines =
+            lines_ + static_cast<std::uint64_t>(std::count(out_.begin(), out_.end(), '\n'));
     }
     return std::move(out_);
 }
@@ -495,8 +551,15 @@ std::string Writer::Run(WriteCounts* counts) {
 
 std::string WriteGedcom(const FamilyData& data, const WriteInfo& info, Report* report,
                         WriteCounts* counts) {
-    Writer writer(data, info, report);
+    Writer writer(data, info, report, nullptr);
     return writer.Run(counts);
+}
+
+bool WriteGedcomTo(const FamilyData& data, const WriteInfo& info, Report* report,
+                   WriteCounts* counts, const WriteSink& sink) {
+    Writer writer(data, info, report, &sink);
+    writer.Run(counts);
+    return !writer.Failed();
 }
 
 } // namespace gedcom

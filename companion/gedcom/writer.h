@@ -25,6 +25,16 @@ struct WriteCounts {
 std::string WriteGedcom(const FamilyData& data, const WriteInfo& info, Report* report,
                         WriteCounts* counts = nullptr);
 
+// Where a file being written goes, a piece at a time; write returns false on failure.
+struct WriteSink {
+    bool (*write)(void* context, const char* data, std::size_t size);
+    void* context;
+};
+// The same file streamed through the sink in pieces of about a megabyte, so that it is
+// never held whole. False when the sink fails.
+bool WriteGedcomTo(const FamilyData& data, const WriteInfo& info, Report* report,
+                   WriteCounts* counts, const WriteSink& sink);
+
 // Writes one GEDCOM line and its continuations into out (the building block of
 // WriteGedcom, exposed for tests): "@" doubled at the start of a line and in runs, CONT at
 // each line break, CONC to keep every line within 255 bytes, never splitting at a space.

@@ -147,3 +147,53 @@ TEST(GedcomLines, LineSyntaxErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// A file of many persons, the NAME of person i on line 6 + 2 * i.
+std::string ManyPersons(int count) {
+    std::string text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    for (int i = 0; i < count; ++i)
+        text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person" + std::to_string(i) +
+                " /Many/ and a name long enough to make the file large\n";
+    return text + "0 TRLR\n";
+}
+
+TEST(GedcomLines, LargeFilesAreReadInPiecesWithTheirLineNumbers) {
+    const int count = 60000; // over 5 MB: more than one piece
+    std::string text = ManyPersons(count);
+    ASSERT_GT(text.size(), 5u << 20);
+    ReadResult r = ReadBytes(text);
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    ASSERT_EQ(static_cast<std::size_t>(count), r.data.persons.size());
+    EXPECT_EQ(u"Person59999", r.data.persons.back().name[PART_GIVEN1]);
+    EXPECT_EQ(static_cast<std::uint32_t>(4 + 2 * count + 1), r.info.lines);
+    // The same in UTF-16, read in pieces of whole units.
+    std::string utf16("\xFF\xFE", 2);
+    for (unsigned char c : text) {
+        utf16 += static_cast<char>(c);
+        utf16 += '\0';
+    }
+    r = ReadBytes(utf16);
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(static_cast<std::size_t>(count), r.data.persons.size());
+    // A fault far into the file keeps its line number, in the bytes and in the lines.
+    std::string bad = text;
+    std::size_t at = bad.find("Person50000 ");
+    ASSERT_NE(std::string::npos, at);
+    bad[at] = '\xFF';
+    r = ReadBytes(bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(static_cast<std::uint32_t>(6 + 2 * 50000), r.error.line);
+    bad = text;
+    bad.replace(at - 7, 6, "3 NAME");
+    r = ReadBytes(bad);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(static_cast<std::uint32_t>(6 + 2 * 50000), r.error.line) << r.error.message;
+    // Cut short in a later piece.
+    r = ReadBytes(text.substr(0, text.size() - 100));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(std::string::npos, r.error.message.find("without \"0 TRLR\""));
+}
+
+} // namespace

@@ -128,3 +128,47 @@ TEST(GedcomWriter, FamiliesComeFromBirthsAndCoupleEvents) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GedcomWriter, AStreamedFileIsTheSameFileInPieces) {
+    FamilyData d;
+    for (int i = 0; i < 20000; ++i) {
+        Person p;
+        p.name[PART_SURNAME] = u"Streamwell";
+        p.name[PART_GIVEN1] = U(("Person" + std::to_string(i)).c_str());
+        p.birth = static_cast<std::uint32_t>(d.events.size());
+        Event birth;
+        birth.type = TYPE_BIRTH;
+        birth.principal = static_cast<std::uint32_t>(i);
+        birth.date.date1 = EncodeDate(1800 + i % 200, 1 + i % 12, 1 + i % 28);
+        birth.place = u"A place with a name long enough to fill the lines";
+        d.events.push_back(birth);
+        d.persons.push_back(p);
+    }
+    Report report;
+    WriteCounts whole;
+    std::string expected = WriteGedcom(d, WriteInfo(), &report, &whole);
+    ASSERT_GT(expected.size(), 2u << 20);
+    struct Collect {
+        std::string text;
+        int pieces = 0;
+        int failAt = -1;
+    } sink;
+    auto write = [](void* context, const char* data, std::size_t size) {
+        auto* c = static_cast<Collect*>(context);
+        if (c->pieces++ == c->failAt) return false;
+        c->text.append(data, size);
+        return true;
+    };
+    WriteCounts streamed;
+    ASSERT_TRUE(WriteGedcomTo(d, WriteInfo(), &report, &streamed, WriteSink{write, &sink}));
+    EXPECT_EQ(expected, sink.text);
+    EXPECT_GT(sink.pieces, 2);
+    EXPECT_EQ(whole.lines, streamed.lines);
+    Collect failing;
+    failing.failAt = 1;
+    EXPECT_FALSE(WriteGedcomTo(d, WriteInfo(), &report, nullptr, WriteSink{write, &failing}));
+}
+
+} // namespace
