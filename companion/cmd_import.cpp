@@ -192,7 +192,7 @@ int CmdImport(int argc, wchar_t** argv) {
     std::wstring what = L"creating the family file";
     if (!r) {
         StoreProgress writeProgress{WriteStep, &bar};
-        r = WriteFamilyData(std::move(data), &writeProgress, &counts, &what);
+        r = WriteFamilyData(data, &writeProgress, &counts, &what);
     }
     CloseFamilyFile();
     bar.End();

@@ -83,22 +83,24 @@ int Export(const std::wstring& base, const std::wstring& path, DWORD persons, ui
     Memory("memory after reading the family file");
     if (r) return printf("reading failed (error %lu)\n", static_cast<unsigned long>(r)), 1;
     WriteCounts counts;
-    std::string text = WriteGedcom(data, WriteInfo(), &report, &counts);
-    double t2 = Now();
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    bool ok = f != INVALID_HANDLE_VALUE &&
-              WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-    double t3 = Now();
+    if (f == INVALID_HANDLE_VALUE) return printf("cannot create the file\n"), 1;
+    auto write = [](void* context, const char* bytes, std::size_t size) {
+        DWORD done = 0;
+        return WriteFile(static_cast<HANDLE>(context), bytes, static_cast<DWORD>(size), &done,
+                         nullptr) &&
+               done == size;
+    };
+    bool ok = WriteGedcomTo(data, WriteInfo(), &report, &counts, WriteSink{write, f});
+    CloseHandle(f);
+    double t2 = Now();
     if (!ok) return printf("cannot write the file\n"), 1;
-    printf("%zu persons, %zu events, %lu families; %llu lines, %.1f MB\n", data.persons.size(),
+    printf("%zu persons, %zu events, %lu families; %llu lines\n", data.persons.size(),
            data.events.size(), static_cast<unsigned long>(counts.families),
-           static_cast<unsigned long long>(counts.lines), text.size() / 1048576.0);
+           static_cast<unsigned long long>(counts.lines));
     Phase("export: reading the family file", t1 - t0);
-    Phase("export: writing GEDCOM text", t2 - t1);
-    Phase("export: writing the file", t3 - t2);
-    Phase("export: total", t3 - t0);
+    Phase("export: writing the GEDCOM file", t2 - t1);
+    Phase("export: total", t2 - t0);
     PeakMemory();
     return 0;
 }
@@ -132,9 +134,11 @@ int Import(const std::wstring& path) {
     std::wstring what;
     DWORD r = CreateFamilyFile(base);
     if (!r) r = OpenFamilyFile(base);
-    if (!r) r = WriteFamilyData(std::move(data), nullptr, &counts, &what);
+    if (!r) r = WriteFamilyData(data, nullptr, &counts, &what);
     CloseFamilyFile();
     double t3 = Now();
+    data = FamilyData();
+    double t4 = Now();
     if (r) return printf("writing failed (error %lu)\n", static_cast<unsigned long>(r)), 1;
     printf("%lu persons, %lu events, %lu note pages, %lu citation pages, %lu sources\n",
            static_cast<unsigned long>(counts.persons), static_cast<unsigned long>(counts.events),
@@ -143,7 +147,8 @@ int Import(const std::wstring& path) {
            static_cast<unsigned long>(counts.sources));
     Phase("import: reading the file", t1 - t0);
     Phase("import: writing the family file", t3 - t2);
-    Phase("import: total", t3 - t0);
+    Phase("import: freeing the contents", t4 - t3);
+    Phase("import: total", t4 - t0);
     PeakMemory();
     return 0;
 }

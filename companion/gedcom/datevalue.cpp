@@ -297,27 +297,46 @@ Result ParseWords(TextView text) {
     return r;
 }
 
-Text PartText(std::uint32_t value, bool* standard) {
+// A date being written, in a buffer of kDateChars.
+struct DateText {
+    char16_t* out;
+    std::size_t n = 0;
+    void Put(char16_t c) { out[n++] = c; }
+    void Put(const char* ascii) {
+        while (*ascii)
+            out[n++] = static_cast<unsigned char>(*ascii++);
+    }
+    void Put(unsigned number) {
+        char digits[8];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number);
+        while (k)
+            out[n++] = static_cast<unsigned char>(digits[--k]);
+    }
+};
+
+// Writes one date value's words; false when GEDCOM has no words for it (no date, no year,
+// a day without a month), which are then written with "?" for the missing parts.
+bool PutPart(DateText& t, std::uint32_t value) {
+    if (value == kNoDate) return false;
     unsigned y = DateYear(value), m = DateMonth(value), d = DateDay(value);
     if (m > 12) m = 0;
-    *standard = y > 0 && (d == 0 || m > 0);
-    if (value == kNoDate) {
-        *standard = false;
-        return Text();
+    bool standard = y > 0 && (d == 0 || m > 0);
+    if (standard) {
+        if (d) t.Put(d), t.Put(u' ');
+        if (m) t.Put(kMonths[m - 1]), t.Put(u' ');
+        t.Put(y);
+        return true;
     }
-    Text out;
-    if (*standard) {
-        if (d) out += Number(d) + u" ";
-        if (m) out += FromAscii(kMonths[m - 1]) + u" ";
-        out += Number(y);
-        return out;
-    }
-    out += d ? Number(d) : Text(u"?");
-    out += u" ";
-    out += m ? FromAscii(kMonths[m - 1]) : Text(u"?");
-    out += u" ";
-    out += y ? Number(y) : Text(u"?");
-    return out;
+    d ? t.Put(d) : t.Put(u'?');
+    t.Put(u' ');
+    m ? t.Put(kMonths[m - 1]) : t.Put(u'?');
+    t.Put(u' ');
+    y ? t.Put(y) : t.Put(u'?');
+    return false;
 }
 
 } // namespace
@@ -346,27 +365,47 @@ ParsedDate ParseDate(TextView text) {
     return r.ok ? r.date : none;
 }
 
-Text FormatDate(const DateValue& date) {
+std::size_t FormatDate(const DateValue& date, char16_t* out) {
     static const char* const kWords[6] = {"", "BEF", "AFT", "ABT", "CAL", "EST"};
-    bool s1, s2;
-    Text a = PartText(date.date1, &s1);
     std::uint8_t q = date.qualifier & 7;
+    if (q == QUAL_EXACT && date.date1 == kNoDate) return 0;
+    // Written plain first; a phrase in parentheses when a part has no GEDCOM words.
+    DateText t{out + 1};
+    bool standard;
     if (q == QUAL_EXACT) {
-        if (date.date1 == kNoDate) return Text();
-        return s1 ? a : u"(" + a + u")";
+        standard = PutPart(t, date.date1);
+    } else if (q < QUAL_BETWEEN) {
+        t.Put(kWords[q]);
+        std::size_t at = t.n;
+        t.Put(u' ');
+        standard = PutPart(t, date.date1);
+        if (date.date1 == kNoDate) t.n = at;
+    } else {
+        bool between = q == QUAL_BETWEEN;
+        t.Put(between ? "BET" : "FROM");
+        std::size_t at = t.n;
+        t.Put(u' ');
+        standard = PutPart(t, date.date1);
+        if (date.date1 == kNoDate) t.n = at;
+        t.Put(between ? " AND" : " TO");
+        at = t.n;
+        t.Put(u' ');
+        standard = PutPart(t, date.date2) && standard;
+        if (date.date2 == kNoDate) t.n = at;
     }
-    if (q < QUAL_BETWEEN) {
-        Text words = FromAscii(kWords[q]);
-        if (s1) return words + u" " + a;
-        return u"(" + words + (a.empty() ? Text() : u" " + a) + u")";
+    if (standard) {
+        for (std::size_t i = 0; i < t.n; ++i)
+            out[i] = out[i + 1];
+        return t.n;
     }
-    Text b = PartText(date.date2, &s2);
-    bool between = q == QUAL_BETWEEN;
-    Text first = between ? u"BET" : u"FROM";
-    Text second = between ? u"AND" : u"TO";
-    Text words =
-        first + (a.empty() ? Text() : u" " + a) + u" " + second + (b.empty() ? Text() : u" " + b);
-    return s1 && s2 ? words : u"(" + words + u")";
+    out[0] = u'(';
+    out[t.n + 1] = u')';
+    return t.n + 2;
+}
+
+Text FormatDate(const DateValue& date) {
+    char16_t buffer[kDateChars];
+    return Text(buffer, FormatDate(date, buffer));
 }
 
 } // namespace gedcom

@@ -52,5 +52,8 @@ ParsedDate ParseDate(TextView text);
 // that ParseDate reads back to the same values ("(5 MAR)", "(ABT)"). Empty for no date
 // with qualifier 0.
 Text FormatDate(const DateValue& date);
+// The same into a buffer of kDateChars characters; the length written.
+constexpr std::size_t kDateChars = 64;
+std::size_t FormatDate(const DateValue& date, char16_t* out);
 
 } // namespace gedcom

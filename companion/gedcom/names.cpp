@@ -90,9 +90,17 @@ Text ComposeName(const Text part[PART_COUNT]) {
     if (!any) return Text();
     Text out;
     for (int k = PART_GIVEN1; k <= PART_GIVEN3; ++k)
-        if (!part[k].empty()) out += part[k] + u" ";
-    out += u"/" + part[PART_SURNAME] + u"/";
-    if (!part[PART_SUFFIX].empty()) out += u" " + part[PART_SUFFIX];
+        if (!part[k].empty()) {
+            out += part[k];
+            out += u' ';
+        }
+    out += u'/';
+    out += part[PART_SURNAME];
+    out += u'/';
+    if (!part[PART_SUFFIX].empty()) {
+        out += u' ';
+        out += part[PART_SUFFIX];
+    }
     return out;
 }
 
@@ -109,13 +117,13 @@ Text GivenList(const Text part[PART_COUNT]) {
     for (int k = PART_GIVEN1; k < last; ++k)
         gap = gap || part[k].empty();
     // Commas separate the names only where spaces would not give the same parts back.
-    Text separator = (spaces || gap) && !comma ? Text(u", ") : Text(u" ");
+    bool commas = (spaces || gap) && !comma;
     Text out;
     for (int k = PART_GIVEN1; k <= last; ++k) {
-        if (k > PART_GIVEN1) out += separator;
+        if (k > PART_GIVEN1) out += commas ? u", " : u" ";
         out += part[k];
     }
-    if (separator == u", " && last == PART_GIVEN1) out += u",";
+    if (commas && last == PART_GIVEN1) out += u',';
     return out;
 }
 

@@ -11,7 +11,9 @@
 #include "store/sources.h"
 #include "store/storestate.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace gedcom;
 
@@ -62,6 +64,21 @@ Text PropTextOf(const RecordProps& props, CEPROPID id) {
     return TextOf(PropText(props, id));
 }
 
+// CEOIDs of a store's records to their indices in the contents: sorted pairs, smaller than
+// a hash map of half a million entries.
+class OidIndex {
+  public:
+    void Add(CEOID oid, std::uint32_t index) { pairs_.emplace_back(oid, index); }
+    void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
+    std::uint32_t Find(CEOID oid) const {
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(oid, 0u));
+        return it != pairs_.end() && it->first == oid ? it->second : kNone;
+    }
+
+  private:
+    std::vector<std::pair<CEOID, std::uint32_t>> pairs_;
+};
+
 } // namespace
 
 DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
@@ -72,7 +89,7 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
         DWORD c = GetRecordCount(g_stores[s]);
         if (c != 0xFFFFFFFF) progress.total += c;
     }
-    std::unordered_map<CEOID, std::uint32_t> persons, events, sources;
+    OidIndex persons, events, sources;
     std::vector<std::pair<CEOID, CEOID>> births; // person index order: Birth and Died refs
     DWORD r = EachRecord(STORE_PERSON, &progress, what, L"reading a person",
                          [&](CEOID oid, const RecordProps& props) {
@@ -82,16 +99,14 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
                              WORD flags = PropWord(props, kPersonFlags, 0x200);
                              WORD sex = (flags & kPersonSexMask) >> kPersonSexShift;
                              p.sex = static_cast<std::uint8_t>(sex <= 2 ? sex : WORD{SEX_U});
-                             persons.emplace(oid, static_cast<std::uint32_t>(out->persons.size()));
+                             persons.Add(oid, static_cast<std::uint32_t>(out->persons.size()));
                              births.emplace_back(PropLong(props, kPersonBirth, kNoEvent),
                                                  PropLong(props, kPersonDeath, kNoEvent));
                              out->persons.push_back(std::move(p));
                          });
     if (r) return r;
-    auto person = [&](DWORD oid) {
-        auto it = persons.find(oid);
-        return it == persons.end() ? kNone : it->second;
-    };
+    persons.Seal();
+    auto person = [&](DWORD oid) { return persons.Find(oid); };
     r = EachRecord(STORE_EVENT, &progress, what, L"reading an event",
                    [&](CEOID oid, const RecordProps& props) {
                        Event e;
@@ -105,14 +120,12 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
                        e.type = PropWord(props, kEventType, 0xFFFF);
                        e.place = PropTextOf(props, kEventPlace);
                        e.value = PropTextOf(props, kEventValue);
-                       events.emplace(oid, static_cast<std::uint32_t>(out->events.size()));
+                       events.Add(oid, static_cast<std::uint32_t>(out->events.size()));
                        out->events.push_back(std::move(e));
                    });
     if (r) return r;
-    auto event = [&](DWORD oid) {
-        auto it = events.find(oid);
-        return it == events.end() ? kNone : it->second;
-    };
+    events.Seal();
+    auto event = [&](DWORD oid) { return events.Find(oid); };
     for (std::uint32_t p = 0; p < out->persons.size(); ++p) {
         std::uint32_t b = event(births[p].first), d = event(births[p].second);
         if (b != kNone && out->events[b].principal == p && out->events[b].type == 1)
@@ -124,10 +137,11 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
                        Source s;
                        for (int k = 0; k < kSourceTextCount; ++k)
                            s.text[k] = PropTextOf(props, SourceTextProp(k));
-                       sources.emplace(oid, static_cast<std::uint32_t>(out->sources.size()));
+                       sources.Add(oid, static_cast<std::uint32_t>(out->sources.size()));
                        out->sources.push_back(std::move(s));
                    });
     if (r) return r;
+    sources.Seal();
     // Pages stand in owner order, then page order: each owner's pages arrive in turn.
     auto owner = [&](const RecordProps& props, CEPROPID ownerProp, CEPROPID kindProp) -> Pages* {
         DWORD oid = PropLong(props, ownerProp, 0);
@@ -153,11 +167,8 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
                        CitationPage c;
                        DWORD src = PropLong(props, kCitationSource, static_cast<DWORD>(-1));
                        if (src != static_cast<DWORD>(-1)) {
-                           auto it = sources.find(src);
-                           if (it != sources.end())
-                               c.source = it->second;
-                           else
-                               report->Dropped(kMissingSource);
+                           c.source = sources.Find(src);
+                           if (c.source == kNone) report->Dropped(kMissingSource);
                        }
                        WORD quality = PropWord(props, kCitationQuality, 0);
                        c.quality = static_cast<std::uint8_t>(CitationQualityOf(quality));

@@ -103,14 +103,9 @@ DWORD WritePages(const Pages& pages, CEOID owner, WORD ownerKind, const std::vec
     return 0;
 }
 
-// What has been written goes at once.
-void Release(Pages* pages) {
-    *pages = Pages();
-}
-
 } // namespace
 
-DWORD WriteFamilyData(FamilyData&& d, const StoreProgress* sink, StoreCounts* counts,
+DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCounts* counts,
                       std::wstring* what) {
     StoreCounts local;
     if (!counts) counts = &local;
@@ -132,7 +127,6 @@ DWORD WriteFamilyData(FamilyData&& d, const StoreProgress* sink, StoreCounts* co
         ++counts->sources;
         progress.Step();
     }
-    std::vector<Source>().swap(d.sources);
 
     // Persons first, each as CreatePerson makes one: a person record without a Birth, then
     // the Birth naming the person and the parents, then the person record naming the Birth.
@@ -150,8 +144,6 @@ DWORD WriteFamilyData(FamilyData&& d, const StoreProgress* sink, StoreCounts* co
         if (!persons[p]) return Failed(what, L"writing a person");
         ++counts->persons;
         progress.Step();
-        if (DWORD r = WritePages(person, persons[p], 0, sources, &progress, counts, what)) return r;
-        Release(&d.persons[p]);
     }
     auto personOid = [&](std::uint32_t p) { return p < n ? persons[p] : kNoPerson; };
     std::vector<bool> born(n, false);
@@ -176,10 +168,6 @@ DWORD WriteFamilyData(FamilyData&& d, const StoreProgress* sink, StoreCounts* co
         born[p] = true;
         ++counts->events;
         progress.Step();
-        if (DWORD r = WritePages(birth, events[b], 1, sources, &progress, counts, what)) return r;
-        Release(&d.events[b]);
-        d.events[b].place = Text();
-        d.events[b].value = Text();
     }
     for (std::uint32_t p : later) {
         const Event& birth = d.events[d.persons[p].birth];
@@ -214,10 +202,12 @@ DWORD WriteFamilyData(FamilyData&& d, const StoreProgress* sink, StoreCounts* co
         if (!events[e]) return Failed(what, L"writing an event");
         ++counts->events;
         progress.Step();
-        if (DWORD r = WritePages(ev, events[e], 1, sources, &progress, counts, what)) return r;
-        Release(&d.events[e]);
-        d.events[e].place = Text();
-        d.events[e].value = Text();
     }
+    for (std::uint32_t p = 0; p < n; ++p)
+        if (DWORD r = WritePages(d.persons[p], persons[p], 0, sources, &progress, counts, what))
+            return r;
+    for (std::uint32_t e = 0; e < d.events.size(); ++e)
+        if (DWORD r = WritePages(d.events[e], events[e], 1, sources, &progress, counts, what))
+            return r;
     return 0;
 }

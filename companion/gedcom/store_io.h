@@ -28,13 +28,12 @@ struct StoreCounts {
     std::uint32_t persons = 0, events = 0, notePages = 0, citationPages = 0, sources = 0;
 };
 
-// Writes everything into the open family file: sources, persons with their pages, events
-// with theirs (each person's Birth entry 0 of his or her list and named by the person
-// record, as CreatePerson makes it). It frees the texts of what it has written, so that the
-// contents and the new records are not held twice. 0, or the platform's error code of the
-// first write that failed (*what says which).
-DWORD WriteFamilyData(gedcom::FamilyData&& data, const StoreProgress* progress, StoreCounts* counts,
-                      std::wstring* what);
+// Writes everything into the open family file: sources, persons, events (each person's
+// Birth entry 0 of his or her list and named by the person record, as CreatePerson makes
+// it), then the note and citation pages. 0, or the platform's error code of the first write that
+// failed (*what says which).
+DWORD WriteFamilyData(const gedcom::FamilyData& data, const StoreProgress* progress,
+                      StoreCounts* counts, std::wstring* what);
 
 // Reads the open family file: persons in the person store's order, events in the event
 // store's, pages in page order. What cannot be carried (pages of owners that no longer

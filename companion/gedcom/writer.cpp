@@ -4,6 +4,7 @@
 #include "companion/gedcom/eventtags.h"
 #include "companion/gedcom/names.h"
 #include "companion/gedcom/reader.h"
+#include "values/dates.h"
 
 #include <algorithm>
 #include <map>
@@ -190,6 +191,32 @@ struct ChildOf {
     std::uint8_t kind;
 };
 
+// Lists of items per person in one flat vector: person p's items are items[start[p]] up to
+// items[start[p + 1]].
+template <typename T> struct Lists {
+    std::vector<std::uint32_t> start;
+    std::vector<T> items;
+    struct Span {
+        const T* b;
+        const T* e;
+        const T* begin() const { return b; }
+        const T* end() const { return e; }
+    };
+    Span operator[](std::uint32_t p) const {
+        return {items.data() + start[p], items.data() + start[p + 1]};
+    }
+    // From per-person counts: room for each person's items, filled by Put in any order.
+    void Size(const std::vector<std::uint32_t>& counts) {
+        start.assign(counts.size() + 1, 0);
+        for (std::size_t p = 0; p < counts.size(); ++p)
+            start[p + 1] = start[p] + counts[p];
+        items.resize(start.back());
+        fill.assign(start.begin(), start.end() - 1);
+    }
+    void Put(std::uint32_t p, const T& item) { items[fill[p]++] = item; }
+    std::vector<std::uint32_t> fill;
+};
+
 const char* const kUnknownType = "events of a type GEDCOM has no tag for (left out)";
 const char* const kNoPrincipal = "events that name no person of their own (left out)";
 
@@ -206,7 +233,7 @@ class Writer {
     void WriteHeader();
     void WritePerson(std::uint32_t p);
     void WriteEvent(int level, const Event& e, std::uint32_t family);
-    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, const Text& date,
+    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, TextView date,
                       const Text* place);
     void WritePages(int level, const Pages& pages, std::size_t noteCount);
     void WriteCitation(int level, const CitationPage& c);
@@ -222,9 +249,10 @@ class Writer {
     std::string out_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> famIndex_;
     std::vector<FamOut> fams_;
-    std::vector<std::vector<std::uint32_t>> ownEvents_; // per person, Birth first
-    std::vector<std::vector<ChildOf>> childOf_;
-    std::vector<std::vector<std::uint32_t>> partnerIn_;
+    // Per person, as spans of flat lists (a vector per person costs an allocation each):
+    Lists<std::uint32_t> ownEvents_;         // the events the person is principal of, Birth first
+    Lists<ChildOf> childOf_;                 // the families the person is a child of
+    Lists<std::uint32_t> partnerIn_;         // the families the person is a partner in
     std::vector<std::uint32_t> eventFamily_; // the family a child or couple event names
     std::vector<Text> archives_;             // REPO names, in order
     const WriteSink* sink_;
@@ -251,37 +279,42 @@ std::uint32_t Writer::Family(std::uint32_t a, std::uint32_t b) {
     fam.husband = a;
     fam.wife = b;
     fams_.push_back(fam);
-    if (a != kNone) partnerIn_[a].push_back(f);
-    if (b != kNone && b != a) partnerIn_[b].push_back(f);
     return f;
 }
 
 void Writer::Collect() {
     const std::uint32_t n = static_cast<std::uint32_t>(d_.persons.size());
-    ownEvents_.assign(n, {});
-    childOf_.assign(n, {});
-    partnerIn_.assign(n, {});
     eventFamily_.assign(d_.events.size(), kNone);
-    for (std::uint32_t p = 0; p < n; ++p) {
-        std::uint32_t b = d_.persons[p].birth;
-        if (b < d_.events.size() && d_.events[b].principal == p) ownEvents_[p].push_back(b);
-    }
+    // Each person's own events, the Birth first.
+    std::vector<std::uint32_t> counts(n, 0);
     std::vector<std::uint32_t> orphans;
+    auto ownOf = [&](std::uint32_t e) -> std::uint32_t {
+        const Event& ev = d_.events[e];
+        return KindOf(ev.type) == TypeKind::None ? kNone : ev.principal < n ? ev.principal : kNone;
+    };
     for (std::uint32_t e = 0; e < d_.events.size(); ++e) {
         const Event& ev = d_.events[e];
         TypeKind kind = KindOf(ev.type);
-        if (kind == TypeKind::None) {
+        if (kind == TypeKind::None)
             report_->Dropped(kUnknownType);
-            continue;
-        }
-        if (ev.principal < n) {
-            if (d_.persons[ev.principal].birth != e) ownEvents_[ev.principal].push_back(e);
-        } else if (kind == TypeKind::Couple && ev.first < n) {
+        else if (ev.principal < n)
+            ++counts[ev.principal];
+        else if (kind == TypeKind::Couple && ev.first < n)
             orphans.push_back(e);
-        } else {
+        else
             report_->Dropped(kNoPrincipal);
-        }
     }
+    ownEvents_.Size(counts);
+    for (std::uint32_t p = 0; p < n; ++p) {
+        std::uint32_t b = d_.persons[p].birth;
+        if (b < d_.events.size() && ownOf(b) == p) ownEvents_.Put(p, b);
+    }
+    for (std::uint32_t e = 0; e < d_.events.size(); ++e) {
+        std::uint32_t p = ownOf(e);
+        if (p != kNone && d_.persons[p].birth != e) ownEvents_.Put(p, e);
+    }
+    // Families, from the couple and child events; a child's links come in the child's turn.
+    childOf_.start.assign(n + 1, 0);
     auto take = [&](std::uint32_t e, std::uint32_t owner) {
         const Event& ev = d_.events[e];
         TypeKind kind = KindOf(ev.type);
@@ -299,19 +332,34 @@ void Writer::Collect() {
                                 : ev.type == TYPE_SEALING_CHILD ? LINK_SEALING
                                                                 : LINK_BIRTH;
             bool known = false;
-            for (const ChildOf& c : childOf_[owner])
-                known = known || c.family == f;
+            for (std::size_t k = childOf_.start[owner]; k < childOf_.items.size(); ++k)
+                known = known || childOf_.items[k].family == f;
             if (!known) {
-                childOf_[owner].push_back({f, link});
+                childOf_.items.push_back({f, link});
                 fams_[f].children.push_back(owner);
             }
         }
     };
-    for (std::uint32_t p = 0; p < n; ++p)
+    for (std::uint32_t p = 0; p < n; ++p) {
+        childOf_.start[p] = static_cast<std::uint32_t>(childOf_.items.size());
         for (std::uint32_t e : ownEvents_[p])
             take(e, p);
+    }
+    childOf_.start[n] = static_cast<std::uint32_t>(childOf_.items.size());
     for (std::uint32_t e : orphans)
         take(e, kNone);
+    // The families each person is a partner in, in the order the families were made.
+    std::fill(counts.begin(), counts.end(), 0);
+    for (const FamOut& fam : fams_) {
+        if (fam.husband != kNone) ++counts[fam.husband];
+        if (fam.wife != kNone && fam.wife != fam.husband) ++counts[fam.wife];
+    }
+    partnerIn_.Size(counts);
+    for (std::uint32_t f = 0; f < fams_.size(); ++f) {
+        if (fams_[f].husband != kNone) partnerIn_.Put(fams_[f].husband, f);
+        if (fams_[f].wife != kNone && fams_[f].wife != fams_[f].husband)
+            partnerIn_.Put(fams_[f].wife, f);
+    }
 }
 
 void Writer::WriteHeader() {
@@ -332,7 +380,7 @@ bool HasPrefix(const Text& text, const char16_t* prefix, Text* rest) {
     return true;
 }
 
-void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, const Text& date,
+void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, TextView date,
                           const Text* place) {
     if (!date.empty()) AppendLine(out_, level, "DATE", date);
     const Text& placeText = place ? *place : e.place;
@@ -370,16 +418,17 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
         --noteCount;
     }
     bool famc = family != kNone && KindOf(e.type) == TypeKind::Child && e.type != TYPE_BIRTH;
-    if (!haveDate) date = FormatDate(e.date);
-    bool anything = !date.empty() || !e.place.empty() || noteCount > 0 || !e.citations.empty() ||
-                    famc || !t.tag;
+    char16_t buffer[kDateChars];
+    TextView dateText = haveDate ? TextView(date) : TextView(buffer, FormatDate(e.date, buffer));
+    bool anything = !dateText.empty() || !e.place.empty() || noteCount > 0 ||
+                    !e.citations.empty() || famc || !t.tag;
     // An event with nothing more to say is asserted with "Y".
     TextView lineValue = attribute  ? TextView(haveValue ? value : e.value)
                          : anything ? TextView()
                                     : TextView(u"Y");
     AppendLine(out_, level, t.tag ? t.tag : "EVEN", lineValue);
     if (!t.tag) AppendLine(out_, level + 1, "TYPE", FromAscii(t.name));
-    WriteDetails(level + 1, e, noteCount, date, havePlace ? &place : nullptr);
+    WriteDetails(level + 1, e, noteCount, dateText, havePlace ? &place : nullptr);
     if (famc) {
         PointerLine(out_, level + 1, "FAMC", 'F', family);
         if (e.type == TYPE_ADOPTION) {
@@ -398,7 +447,8 @@ void Writer::WriteCitation(int level, const CitationPage& c) {
     if (!c.detail.empty()) AppendLine(out_, level + 1, "PAGE", c.detail);
     if (c.quality >= 1 && c.quality <= 4)
         AppendLine(out_, level + 1, "QUAY", Number(c.quality - 1u));
-    Text date = FormatDate(c.date);
+    char16_t buffer[kDateChars];
+    TextView date(buffer, FormatDate(c.date, buffer));
     if (!date.empty() || (source && !c.text.empty())) {
         AppendLine(out_, level + 1, "DATA", Text());
         if (!date.empty()) AppendLine(out_, level + 2, "DATE", date);
@@ -456,8 +506,9 @@ void Writer::WritePerson(std::uint32_t p) {
         const Event& ev = d_.events[e];
         if (KindOf(ev.type) == TypeKind::Couple) continue; // written with the family
         // A Birth with nothing to say is left out: reading the file back makes it again.
-        if (e == person.birth && FormatDate(ev.date).empty() && ev.place.empty() &&
-            ev.notes.empty() && ev.citations.empty())
+        if (e == person.birth && (ev.date.qualifier & 7) == QUAL_EXACT &&
+            ev.date.date1 == kNoDate && ev.place.empty() && ev.notes.empty() &&
+            ev.citations.empty())
             continue;
         WriteEvent(1, ev, eventFamily_[e]);
     }
@@ -473,7 +524,8 @@ void Writer::WritePerson(std::uint32_t p) {
 
 bool Writer::IsPartnership(const FamOut& fam, const Event& e) const {
     if (e.type != TYPE_MARRIAGE || fam.events.size() != 1) return false;
-    if (!FormatDate(e.date).empty() || !e.place.empty() || !e.value.empty()) return false;
+    bool dated = (e.date.qualifier & 7) != QUAL_EXACT || e.date.date1 != kNoDate;
+    if (dated || !e.place.empty() || !e.value.empty()) return false;
     if (e.notes.empty() || e.notes.back() != kPartnershipNote) return false;
     // Reading the family back must make the same event: for a couple without children,
     // or to hold the family's notes and citations.

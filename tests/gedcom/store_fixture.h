@@ -31,7 +31,7 @@ class GedcomStoreTest : public ::testing::Test {
         ASSERT_EQ(0u, CreateFamilyFile(baseName));
         ASSERT_EQ(0u, OpenFamilyFile(baseName));
         std::wstring what;
-        ASSERT_EQ(0u, WriteFamilyData(gedcom::FamilyData(data), nullptr, nullptr, &what))
+        ASSERT_EQ(0u, WriteFamilyData(data, nullptr, nullptr, &what))
             << gedcom::ToUtf8(TextOf(what.c_str()));
     }
     // Reads a test file into a new family file, left open.
