@@ -3,17 +3,19 @@
 
 #include "values/dates.h"
 
+#include <string_view>
+
 namespace gedcom {
 
 namespace {
 
 constexpr std::uint32_t kMaxYear = 0x3FFF;
 
-const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const char* const kMonthNames[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                                     "MAY",       "JUNE",     "JULY",     "AUGUST",
-                                     "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+constexpr std::string_view kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::string_view kMonthNames[12] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                              "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                              "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 
 unsigned MonthMaxDay(unsigned month) {
     if (month == 2) return 29;
@@ -302,9 +304,9 @@ struct DateText {
     char16_t* out;
     std::size_t n = 0;
     void Put(char16_t c) { out[n++] = c; }
-    void Put(const char* ascii) {
-        while (*ascii)
-            out[n++] = static_cast<unsigned char>(*ascii++);
+    void Put(std::string_view ascii) {
+        for (char c : ascii)
+            out[n++] = static_cast<unsigned char>(c);
     }
     void Put(unsigned number) {
         char digits[8];
@@ -366,7 +368,7 @@ ParsedDate ParseDate(TextView text) {
 }
 
 std::size_t FormatDate(const DateValue& date, char16_t* out) {
-    static const char* const kWords[6] = {"", "BEF", "AFT", "ABT", "CAL", "EST"};
+    static constexpr std::string_view kWords[6] = {"", "BEF", "AFT", "ABT", "CAL", "EST"};
     std::uint8_t q = date.qualifier & 7;
     if (q == QUAL_EXACT && date.date1 == kNoDate) return 0;
     // Written plain first; a phrase in parentheses when a part has no GEDCOM words.

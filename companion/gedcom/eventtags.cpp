@@ -1,6 +1,9 @@
 // Event type codes and their GEDCOM tags.
 #include "companion/gedcom/eventtags.h"
 
+#include <array>
+#include <string_view>
+
 namespace gedcom {
 
 const TypeTag kTypeTags[kTypeCount] = {
@@ -57,8 +60,16 @@ const TypeTag kTypeTags[kTypeCount] = {
 };
 
 int TypeOfTag(TextView tag) {
+    // Asked for nearly every line of a record: the tags' lengths are taken once.
+    static const auto tags = [] {
+        std::array<std::string_view, kTypeCount> t;
+        for (int c = 0; c < kTypeCount; ++c)
+            t[c] = kTypeTags[c].tag ? std::string_view(kTypeTags[c].tag) : std::string_view();
+        return t;
+    }();
+    if (tag.size() < 3 || tag.size() > 4) return -1;
     for (int c = 0; c < kTypeCount; ++c)
-        if (kTypeTags[c].tag && TagIs(tag, kTypeTags[c].tag)) return c;
+        if (tag.size() == tags[c].size() && TagIs(tag, tags[c])) return c;
     return -1;
 }
 

@@ -33,14 +33,15 @@ const char* KindName(RecordKind kind) {
 struct Linker {
     ReaderState& s;
     FamilyData* out;
-    std::vector<Text> names; // identifier text by number, for messages
+
+    std::string Name(std::uint32_t id) const { return "@" + ToUtf8(s.names[id]) + "@"; }
 
     // The index of the record a pointer names, which must be of the kind wanted.
     std::uint32_t Target(const Ref& ref, RecordKind want) {
         if (!ref.Set() || s.failed) return kNone;
         const XrefDef& def = s.xrefs[ref.id];
         if (def.kind != want) {
-            s.Fail(ref.line, ToUtf8(names[ref.id]) + " names " + KindName(def.kind) + " where " +
+            s.Fail(ref.line, Name(ref.id) + " names " + KindName(def.kind) + " where " +
                                  KindName(want) + " belongs");
             return kNone;
         }
@@ -176,13 +177,12 @@ void Linker::LinkSources() {
 }
 
 bool Linker::Run() {
-    names.resize(s.xrefs.size());
-    for (const auto& [text, id] : s.ids)
-        names[id] = text;
+    decltype(s.ids)().swap(s.ids);
+    decltype(s.numbered)().swap(s.numbered);
     for (std::size_t id = 0; id < s.xrefs.size(); ++id)
         if (s.xrefs[id].kind == RecordKind::Unknown)
             return s.Fail(s.xrefs[id].firstUse,
-                          ToUtf8(names[id]) + " names no record of the file (a broken pointer)");
+                          Name(id) + " names no record of the file (a broken pointer)");
 
     LinkSources();
     if (s.failed) return false;
@@ -445,7 +445,7 @@ bool Linker::Run() {
 } // namespace
 
 bool LinkRecords(ReaderState& state, FamilyData* out) {
-    Linker linker{state, out, {}};
+    Linker linker{state, out};
     return linker.Run();
 }
 
