@@ -6,6 +6,7 @@
 #include "companion/gedcom/text.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace gedcom {
@@ -52,8 +53,8 @@ struct Event : Pages {
     std::uint32_t first = kNone;  // father of a child event, female partner of a couple event
     std::uint32_t second = kNone; // mother of a child event
     DateValue date;
-    Text place;
-    Text value; // an attribute's text
+    std::uint32_t place = kNone; // index into FamilyData::places; kNone for none
+    Text value;                  // an attribute's text
 };
 
 struct Source {
@@ -64,6 +65,32 @@ struct FamilyData {
     std::vector<Person> persons;
     std::vector<Event> events;
     std::vector<Source> sources;
+    // The events' places, each text once (most files name a few places many times).
+    std::vector<Text> places;
+};
+
+// The event's place; empty when it has none.
+inline const Text& PlaceOf(const FamilyData& d, const Event& e) {
+    static const Text none;
+    return e.place < d.places.size() ? d.places[e.place] : none;
+}
+
+// Gives each place text its index in a list of places, adding the new ones.
+class PlaceIndex {
+  public:
+    explicit PlaceIndex(std::vector<Text>* places) : places_(places) {}
+    // kNone for an empty text.
+    std::uint32_t Add(TextView text) {
+        if (text.empty()) return kNone;
+        auto [it, added] =
+            ids_.try_emplace(Text(text), static_cast<std::uint32_t>(places_->size()));
+        if (added) places_->push_back(it->first);
+        return it->second;
+    }
+
+  private:
+    std::vector<Text>* places_;
+    std::unordered_map<Text, std::uint32_t> ids_;
 };
 
 } // namespace gedcom

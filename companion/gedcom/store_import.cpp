@@ -125,7 +125,7 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         const Event& ev = d.events[e];
         events[e] = WriteUnlistedEvent(personOid(ev.principal), personOid(ev.first),
                                        personOid(ev.second), ev.date.date1, ev.date.date2, ev.type,
-                                       ev.date.qualifier, WideOf(ev.place), WideOf(ev.value));
+                                       ev.date.qualifier, WideOf(PlaceOf(d, ev)), WideOf(ev.value));
         if (!events[e]) return Failed(what, L"writing an event");
         ++counts->events;
         progress.Step();
