@@ -6,6 +6,7 @@
 #include "companion/gedcom/text.h"
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -82,15 +83,21 @@ class PlaceIndex {
     // kNone for an empty text.
     std::uint32_t Add(TextView text) {
         if (text.empty()) return kNone;
-        auto [it, added] =
-            ids_.try_emplace(Text(text), static_cast<std::uint32_t>(places_->size()));
-        if (added) places_->push_back(it->first);
-        return it->second;
+        if (auto it = ids_.find(text); it != ids_.end()) return it->second;
+        auto id = static_cast<std::uint32_t>(places_->size());
+        places_->emplace_back(text);
+        ids_.emplace(places_->back(), id);
+        return id;
     }
 
   private:
+    // Looked up by a view of the text, without making a string of it.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(TextView text) const { return std::hash<TextView>()(text); }
+    };
     std::vector<Text>* places_;
-    std::unordered_map<Text, std::uint32_t> ids_;
+    std::unordered_map<Text, std::uint32_t, Hash, std::equal_to<>> ids_;
 };
 
 } // namespace gedcom

@@ -299,12 +299,12 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
             for (const Node& g : ChildrenOf(r, k))
                 if (!Tag(g, "PHRASE")) s.Drop(g.tag);
         } else if (Tag(k, "PLAC")) {
-            Text text = CollapseSpaces(k.value);
-            if (text.size() > kMaxPlaceChars) {
+            place = CollapseSpaces(k.value);
+            if (place.size() > kMaxPlaceChars) {
                 s.report->Adjusted(kCutPlace);
-                placeNote = kPlaceNotePrefix + text;
+                placeNote = kPlaceNotePrefix + place;
+                place.resize(CutUnits(place, kMaxPlaceChars).size());
             }
-            place = Text(CutUnits(text, kMaxPlaceChars));
             for (const Node& g : ChildrenOf(r, k)) {
                 if (IsNote(g))
                     NoteTo(s, read.Sink(), r, g);
