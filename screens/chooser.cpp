@@ -8,6 +8,7 @@
 #include "draw/controls.h"
 #include "draw/drawlog.h"
 #include "draw/listfit.h"
+#include "draw/menubar.h"
 #include "draw/ownerdraw.h"
 #include "draw/progress.h"
 #include "draw/textfit.h"
@@ -20,7 +21,6 @@
 #include "values/startuplabels.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <cstdio>
 
@@ -229,11 +229,7 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
 
 void ShowContextMenu(HWND dlg, LPARAM point) {
     if (g_contextRow < 0) return;
-    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_FAMILY_FILE));
-    if (!menu) return;
-    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(point), GET_Y_LPARAM(point), dlg,
-                     nullptr);
-    DestroyMenu(menu);
+    TrackContextMenu(dlg, g_hRes, IDCM_FAMILY_FILE, point);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "draw/controls.h"
 #include "draw/displayname.h"
 #include "draw/listfit.h"
+#include "draw/menubar.h"
 #include "draw/ownerdraw.h"
 #include "draw/personname.h"
 #include "draw/rowpainters.h"
@@ -651,11 +652,7 @@ bool OnPenDown(HWND dlg, LPARAM lParam) {
 
 void OnContextMenu(HWND dlg, LPARAM lParam) {
     if (g_view.contextTarget == SIDE_NONE) return;
-    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_PERSON_SLOT));
-    if (!menu) return;
-    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), dlg,
-                     nullptr);
-    DestroyMenu(menu);
+    TrackContextMenu(dlg, g_hRes, IDCM_PERSON_SLOT, lParam);
 }
 
 INT_PTR OnCtlColor(HWND dlg, HDC dc, HWND control) {
