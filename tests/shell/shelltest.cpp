@@ -20,6 +20,9 @@ class DeviceDesktop : public testing::Environment {
         HDESK desk = CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
         ASSERT_NE(nullptr, desk);
         ASSERT_TRUE(SetThreadDesktop(desk));
+        // Asking for the desktop window starts the desktop's 240 x 320 screen; until then
+        // the metrics are the host display's.
+        ASSERT_NE(nullptr, GetDesktopWindow());
         ASSERT_EQ(240, ShellScreenWidth());
         ASSERT_EQ(320, ShellScreenHeight());
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
