@@ -408,6 +408,15 @@ Outcome RunStep(const DriverStep& s) {
         std::wstring caption = LoadResString(number(2)), text = LoadResString(number(3));
         std::wstring shownCaption = WindowText(f.messageBox),
                      shownText = MessageBoxText(f.messageBox);
+        RECT box;
+        GetWindowRect(f.messageBox, &box);
+        if (box.left < 0 || box.top < 0 || box.right > GetSystemMetrics(SM_CXSCREEN) ||
+            box.bottom > GetSystemMetrics(SM_CYSCREEN)) {
+            why = L"the message box sticks out of the screen: (" + std::to_wstring(box.left) +
+                  L"," + std::to_wstring(box.top) + L")-(" + std::to_wstring(box.right) + L"," +
+                  std::to_wstring(box.bottom) + L")";
+            return Outcome::Again;
+        }
         if (shownCaption == caption && MatchWithInserts(text, shownText)) return Outcome::Done;
         why = L"the message box says \"" + shownCaption + L"\": \"" + shownText +
               L"\"; expected \"" + caption + L"\": \"" + text + L"\"";
