@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct DriverState {
     DWORD stepStart = 0;    // tick count when the step was first tried
     DWORD timeoutMs = 3000; // how long a check may wait for its condition
     DWORD waitUntil = 0;
+    int menuPresses = 0; // Down presses the running menu step has made
     bool finished = false;
     std::wstring problem; // what the failing step found
 };
@@ -234,6 +236,24 @@ HTREEITEM VisibleTreeItem(HWND tree, int index) {
     return item;
 }
 
+// The middle of the text of the tree's i-th visible item, which must be in view.
+bool TreeItemPoint(HWND tree, int index, POINT* pt, std::wstring* why) {
+    HTREEITEM item = VisibleTreeItem(tree, index);
+    RECT r{}, client;
+    std::memcpy(&r, &item, sizeof item); // the item goes in, its rectangle comes out
+    if (!item || !SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) {
+        *why = L"the tree has no visible item " + std::to_wstring(index);
+        return false;
+    }
+    GetClientRect(tree, &client);
+    *pt = Centre(r);
+    if (!PtInRect(&client, *pt)) {
+        *why = L"the tree's item " + std::to_wstring(index) + L" is scrolled out of view";
+        return false;
+    }
+    return true;
+}
+
 // Where a command sits on the screen's menu bar: a button, or an item of a button's menu.
 // Returns false with a reason when a person could not choose it.
 bool CommandAvailable(HWND screen, int id, std::wstring* why) {
@@ -277,38 +297,59 @@ bool CommandAvailable(HWND screen, int id, std::wstring* why) {
     return false;
 }
 
-// Chooses the item `id` of the open popup menu with the keyboard, as a person would.
-bool ChooseMenuItem(HWND menuWnd, int id, std::wstring* why) {
+// Chooses the item `id` of the open popup menu with the keyboard, as a person would: Down
+// until the item is highlighted, then Return. A menu may open with an item highlighted
+// already (or have the program press keys into it as it opens), so each call first waits
+// for the thread's pending input to be taken, reads which item is highlighted and presses
+// Down once; the highlight is read again at the next call. Again until the item is
+// highlighted and Return is pressed.
+Outcome ChooseMenuItem(HWND menuWnd, int id, std::wstring* why) {
     auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
     if (!menu) {
         *why = L"the open menu cannot be read";
-        return false;
+        return Outcome::Failed;
     }
-    int count = GetMenuItemCount(menu);
-    int downs = 0;
+    if (HIWORD(GetQueueStatus(QS_INPUT))) {
+        *why = L"the program's input is still being taken";
+        return Outcome::Again;
+    }
+    int count = GetMenuItemCount(menu), target = -1, highlighted = -1;
     for (int i = 0; i < count; ++i) {
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
         GetMenuItemInfoW(menu, i, TRUE, &info);
         if (info.fType & MFT_SEPARATOR) continue;
-        ++downs;
-        if (static_cast<int>(info.wID) == id) {
+        if (info.fState & MFS_HILITE) highlighted = i;
+        if (static_cast<int>(info.wID) == id && target < 0) {
             if (info.fState & MFS_GRAYED) {
                 *why = L"menu item " + std::to_wstring(id) + L" is greyed";
-                return false;
+                return Outcome::Failed;
             }
-            for (int k = 0; k < downs; ++k) {
-                PostMessageW(menuWnd, WM_KEYDOWN, VK_DOWN, 0);
-                PostMessageW(menuWnd, WM_KEYUP, VK_DOWN, 0xC0000000);
-            }
-            PostMessageW(menuWnd, WM_KEYDOWN, VK_RETURN, 0);
-            PostMessageW(menuWnd, WM_KEYUP, VK_RETURN, 0xC0000000);
-            return true;
+            target = i;
         }
     }
-    *why = L"the open menu has no item " + std::to_wstring(id);
-    return false;
+    if (target < 0) {
+        *why = L"the open menu has no item " + std::to_wstring(id);
+        return Outcome::Failed;
+    }
+    if (highlighted == target) {
+        PostMessageW(menuWnd, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageW(menuWnd, WM_KEYUP, VK_RETURN, 0xC0000000);
+        g_driver.menuPresses = 0;
+        return Outcome::Done;
+    }
+    // Down wraps round from the last item to the first: a full round reaches every item
+    // the keyboard can highlight.
+    if (g_driver.menuPresses > count) {
+        *why = L"Down does not highlight menu item " + std::to_wstring(id);
+        return Outcome::Failed;
+    }
+    ++g_driver.menuPresses;
+    PostMessageW(menuWnd, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(menuWnd, WM_KEYUP, VK_DOWN, 0xC0000000);
+    *why = L"menu item " + std::to_wstring(id) + L" is not highlighted";
+    return Outcome::Again;
 }
 
 std::wstring MessageBoxText(HWND box) {
@@ -397,7 +438,7 @@ Outcome RunStep(const DriverStep& s) {
             why = L"no menu is open";
             return Outcome::Again;
         }
-        return ChooseMenuItem(f.menu, number(1), &why) ? Outcome::Done : Outcome::Failed;
+        return ChooseMenuItem(f.menu, number(1), &why);
     }
     if (verb == L"expect" && word(1) == L"message") {
         FindState f = FindWindows();
@@ -443,6 +484,8 @@ Outcome RunStep(const DriverStep& s) {
         if (word(2) == L"row") {
             int col = word(4) == L"col" ? number(5) : 0;
             if (!ListRowPoint(ctl, number(3), col, &pt, &why)) return Outcome::Again;
+        } else if (word(2) == L"item") {
+            if (!TreeItemPoint(ctl, number(3), &pt, &why)) return Outcome::Again;
         } else if (word(2) == L"tab") {
             RECT r{};
             if (!SendMessageW(ctl, TCM_GETITEMRECT, number(3), reinterpret_cast<LPARAM>(&r))) {
@@ -549,6 +592,17 @@ Outcome RunStep(const DriverStep& s) {
                                     : static_cast<int>(SendMessageW(list, TVM_GETCOUNT, 0, 0));
         if (rows == number(3)) return Outcome::Done;
         why = L"the list has " + std::to_wstring(rows) + L" rows";
+        return Outcome::Again;
+    }
+    if (what == L"top") {
+        HWND list = GetDlgItem(screen, number(2));
+        if (!list || !IsListView(list)) {
+            why = L"no list control " + word(2);
+            return Outcome::Again;
+        }
+        int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+        if (top == number(3)) return Outcome::Done;
+        why = L"the list's top row is " + std::to_wstring(top);
         return Outcome::Again;
     }
     if (what == L"row") {

@@ -1,8 +1,8 @@
 // databases: one line per database of the device, in enumeration order:
 // CEOID, type, record count, size in bytes and name, tab-separated.
 #include "companion/commands.h"
-#include "companion/dblookup.h"
 #include "companion/output.h"
+#include "store/familyfile.h"
 
 #include <string>
 
@@ -11,10 +11,11 @@ int CmdDatabases(int argc, wchar_t**) {
         Fail(L"usage: databases");
         return kExitUsage;
     }
-    EachDatabase(0, [](CEOID oid, const CEDBASEINFOEX& info) {
+    EachStore(0, [](CEOID oid, const CEDBASEINFOEX& info) {
         Out(std::to_wstring(oid) + L"\t" + std::to_wstring(info.dwDbaseType) + L"\t" +
             std::to_wstring(info.dwNumRecords) + L"\t" + std::to_wstring(info.dwSize) + L"\t" +
             info.szDbaseName + L"\n");
+        return true;
     });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "bench/records/familygen.h"
 #include "companion/commands.h"
 #include "companion/output.h"
+#include "store/storelayout.h"
 #include "store/storestate.h"
 
 #include <cerrno>
@@ -57,8 +58,7 @@ int CmdGenerate(int argc, wchar_t** argv) {
         Fail(L"usage: generate --persons N (1 to 1000000) [--seed S] <base name>");
         return kExitUsage;
     }
-    size_t length = wcslen(baseName);
-    if (length < 1 || length > static_cast<size_t>(kMaxBaseName)) {
+    if (!ValidBaseName(baseName)) {
         Fail(L"a base name has 1 to 30 characters");
         return kExitUsage;
     }

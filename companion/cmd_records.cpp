@@ -2,8 +2,8 @@
 // object per line: {"ceoid":N,"props":[{"id":"0x0003001F","type":"LPWSTR","value":...}]}.
 // Strings are JSON strings, blobs lower-case hex, FILETIMEs the 64-bit value in hex.
 #include "companion/commands.h"
-#include "companion/dblookup.h"
 #include "companion/output.h"
+#include "store/familyfile.h"
 
 #include <cmath>
 #include <cwchar>
@@ -74,7 +74,7 @@ int CmdRecords(int argc, wchar_t** argv) {
         Fail(L"usage: records <database name>");
         return kExitUsage;
     }
-    CEOID oid = FindDatabaseByName(argv[0]);
+    CEOID oid = FindStore(argv[0], 0);
     if (!oid) {
         Fail(L"no database named \"" + std::wstring(argv[0]) + L"\"");
         return kExitFailed;

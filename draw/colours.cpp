@@ -19,3 +19,9 @@ COLORREF SexColour(int index) {
     if (index < 0 || index >= COLOUR_COUNT) index = COLOUR_NEUTRAL;
     return g_sexColours[index];
 }
+
+INT_PTR SexColouredStatic(HDC dc, int index) {
+    SetTextColor(dc, SexColour(index));
+    SetBkColor(dc, RGB(255, 255, 255));
+    return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+}

@@ -16,6 +16,9 @@ void InitSexColours();
 
 // The colour of an index; anything outside 0-3 reads as the neutral colour.
 COLORREF SexColour(int index);
+// WM_CTLCOLORSTATIC of a text in SexColour(index) on the white dialog: sets the context's
+// text and background colours and returns the white brush.
+INT_PTR SexColouredStatic(HDC dc, int index);
 // The colour class of a date: 3 when its qualifier is not 0, else 2.
 inline int DateColourIndex(int qualifier) {
     return qualifier != 0 ? COLOUR_QUALIFIED : COLOUR_NEUTRAL;

@@ -52,6 +52,32 @@ void SelectCombo(HWND dialog, int id, int index) {
     SendDlgItemMessageW(dialog, id, CB_SETCURSEL, index, 0);
 }
 
+void InsertListColumns(HWND list, const int* widths, const int* formats, int count) {
+    for (int c = 0; c < count; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        col.fmt = formats[c];
+        col.cx = widths[c];
+        col.iSubItem = c;
+        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+void AppendListRow(HWND list, LPARAM data) {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    item.lParam = data;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void ClearListSelection(HWND list) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+}
+
 LPARAM ListItemData(HWND list, int item) {
     LVITEMW lv = {};
     lv.mask = LVIF_PARAM;
@@ -117,4 +143,22 @@ int ControlBottom(HWND dialog, int id) {
 }
 int ControlLeft(HWND dialog, int id) {
     return ControlRect(dialog, id).left;
+}
+
+bool IsOverControl(HWND dialog, int id, POINT pt) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control || !IsWindowVisible(control)) return false;
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return PtInRect(&r, pt) != FALSE;
+}
+
+ControlDC::ControlDC(HWND dialog, int id)
+    : control(GetDlgItem(dialog, id)), dc(GetDC(control)),
+      old(SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
+
+ControlDC::~ControlDC() {
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
 }

@@ -18,6 +18,13 @@ bool AnyModified(HWND dialog, int first, int last);
 void FillCombo(HWND dialog, int id, HINSTANCE library, UINT firstString, int count, int selection);
 void SelectCombo(HWND dialog, int id, int index);
 
+// Report-list columns 0 to count - 1 of those widths and formats (LVCFMT_*), with rows
+// selected across their full width.
+void InsertListColumns(HWND list, const int* widths, const int* formats, int count);
+// A row after the last one whose lParam is `data` (owner-drawn lists draw it from there).
+void AppendListRow(HWND list, LPARAM data);
+// Removes the selection (and the focus mark) from every row.
+void ClearListSelection(HWND list);
 // The item's lParam, -1 when it cannot be read.
 LPARAM ListItemData(HWND list, int item);
 // The item under the point (client coordinates), -1 for none; *subItem gets its column.
@@ -37,3 +44,17 @@ void PressDown(int count);
 int ControlWidth(HWND dialog, int id);
 int ControlBottom(HWND dialog, int id);
 int ControlLeft(HWND dialog, int id);
+// True when the point (the dialog's client coordinates) is on the control while it shows.
+bool IsOverControl(HWND dialog, int id, POINT pt);
+
+// A device context of a control with the control's font selected, for fitting its text;
+// released with the object.
+struct ControlDC {
+    HWND control;
+    HDC dc;
+    HGDIOBJ old;
+    ControlDC(HWND dialog, int id);
+    ~ControlDC();
+    ControlDC(const ControlDC&) = delete;
+    ControlDC& operator=(const ControlDC&) = delete;
+};

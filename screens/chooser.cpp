@@ -67,15 +67,7 @@ void SetUpList(HWND dlg) {
     int width = FitListToDialog(dlg, list, kTitleStripHeight, SHELL_MENUBAR_HEIGHT);
     const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - 79, 35, 42};
     const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
-    for (int c = 0; c < 3; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.fmt = formats[c];
-        col.cx = widths[c];
-        col.iSubItem = c;
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertListColumns(list, widths, formats, 3);
     RECT r;
     GetWindowRect(list, &r);
     PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
@@ -107,13 +99,6 @@ void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect)
         break;
     }
     }
-}
-
-void ClearSelection(HWND dlg) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(List(dlg), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&item));
 }
 
 // Opens the family file named g_currentName and, when that works, its person index.
@@ -232,7 +217,7 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     if (hdr->code == NM_CLICK) {
         int row = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
         if (row < 0) return 0;
-        ClearSelection(dlg);
+        ClearListSelection(List(dlg));
         RowName(List(dlg), row, g_currentName, kMaxBaseName + 1);
         OpenCurrent(dlg, false);
     } else if (static_cast<int>(hdr->code) == NM_RECOGNIZEGESTURE) {
@@ -276,7 +261,7 @@ INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(dlg, lParam); return TRUE;
-    case WM_EXITMENULOOP: ClearSelection(dlg); return TRUE;
+    case WM_EXITMENULOOP: ClearListSelection(List(dlg)); return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintRow);

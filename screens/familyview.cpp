@@ -106,15 +106,10 @@ void ShowSide(HWND dlg, int side) {
     wchar_t* name = g_family.name[side];
     WORD sex = side == HUSBAND ? WORD{SEX_MALE} : WORD{SEX_FEMALE};
     if (IsPerson(person)) {
-        HWND control = GetDlgItem(dlg, nameId);
-        HDC dc = GetDC(control);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        ControlDC cdc(dlg, nameId);
         NameSet names;
-        DisplayNameIntoControl(dlg, Persons(), person, dc, &names, NAME_STYLE_GIVEN_FIRST, name,
+        DisplayNameIntoControl(dlg, Persons(), person, cdc.dc, &names, NAME_STYLE_GIVEN_FIRST, name,
                                nameId, &sex);
-        SelectObject(dc, old);
-        ReleaseDC(control, dc);
     } else if (person == kNoPerson) {
         lstrcpynW(name, StartupLabel(IDS_LBL_UNKNOWN_PARTNER), kDisplayNameChars);
         SetDlgItemTextW(dlg, nameId, StartupLabel(IDS_LBL_NO_NAME));
@@ -149,12 +144,7 @@ void AddCandidate(Candidates* c, CEOID person) {
 void AppendRow(HWND dlg, int listId, CEOID event) {
     DWORD position = IndexOfRecord(Events(), event);
     if (position == kNoPosition) return;
-    HWND list = GetDlgItem(dlg, listId);
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    item.lParam = static_cast<LPARAM>(position);
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    AppendListRow(GetDlgItem(dlg, listId), static_cast<LPARAM>(position));
     ++(listId == IDC_COUPLE_EVENTS ? g_family.eventCount : g_family.childCount);
 }
 
@@ -421,18 +411,6 @@ void ShowSpouse(HWND dlg, int side) {
 
 // ---- Messages ----------------------------------------------------------------------------
 
-void SetColumns(HWND list, const int* widths, const int* formats, int count) {
-    for (int c = 0; c < count; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.fmt = formats[c];
-        col.cx = widths[c];
-        col.iSubItem = c;
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-}
-
 void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_VIEW);
     g_family = FamilyState{};
@@ -449,11 +427,11 @@ void OnInit(HWND dlg) {
     int w = FitListToDialog(dlg, events, 38, 206);
     const int eventWidths[3] = {39, 75, w - scroll - 116};
     const int eventFormats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
-    SetColumns(events, eventWidths, eventFormats, 3);
+    InsertListColumns(events, eventWidths, eventFormats, 3);
     w = FitListToDialog(dlg, children, 84, 26);
     const int childWidths[2] = {w - scroll - 77, 75};
     const int childFormats[2] = {LVCFMT_LEFT, LVCFMT_RIGHT};
-    SetColumns(children, childWidths, childFormats, 2);
+    InsertListColumns(children, childWidths, childFormats, 2);
     g_showPlaces = true;
     g_viewTab = 0;
     ShowSides(dlg);
@@ -478,12 +456,6 @@ void OnCommand(HWND dlg, WPARAM wParam) {
     CommonCommand(dlg, wParam);
 }
 
-void ClearSelection(HWND list) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-}
-
 void OnNotify(HWND dlg, const NMHDR* hdr) {
     if (hdr->code != static_cast<UINT>(NM_CLICK)) return;
     if (hdr->idFrom != IDC_COUPLE_EVENTS && hdr->idFrom != IDC_CHILDREN) return;
@@ -491,7 +463,7 @@ void OnNotify(HWND dlg, const NMHDR* hdr) {
     int column = 0;
     int row = ListHitTest(hdr->hwndFrom, click->ptAction.x, click->ptAction.y, &column);
     if (row < 0) row = click->iItem;
-    ClearSelection(hdr->hwndFrom);
+    ClearListSelection(hdr->hwndFrom);
     if (row < 0) return;
     if (hdr->idFrom == IDC_CHILDREN) {
         if (column == 0)
@@ -506,21 +478,12 @@ void OnNotify(HWND dlg, const NMHDR* hdr) {
     EditCoupleEvent(dlg, column == 2 ? IDC_PLACE : IDC_DATE_QUALIFIER);
 }
 
-bool IsOver(HWND dlg, int id, POINT pt) {
-    HWND control = GetDlgItem(dlg, id);
-    if (!control || !IsWindowVisible(control)) return false;
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    return PtInRect(&r, pt) != FALSE;
-}
-
 // The spouses' names are plain texts: a tap on one is the name's command.
 bool OnPenDown(HWND dlg, LPARAM lParam) {
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const int names[2] = {IDC_HUSBAND_NAME, IDC_WIFE_NAME};
     for (int id : names)
-        if (IsOver(dlg, id, pt)) {
+        if (IsOverControl(dlg, id, pt)) {
             SendMessageW(dlg, WM_COMMAND, id, 0);
             return true;
         }
@@ -538,9 +501,7 @@ INT_PTR OnCtlColor(HDC dc, HWND control) {
     case IDC_WIFE_DIED: colour = g_family.yearColour[3]; break;
     default: return 0;
     }
-    SetTextColor(dc, SexColour(colour));
-    SetBkColor(dc, RGB(255, 255, 255));
-    return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    return SexColouredStatic(dc, colour);
 }
 
 // A line between the spouses and their events.

@@ -73,20 +73,6 @@ HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_EVENT_LIST);
 }
 
-// A device context of a control with the control's font selected, for fitting its text.
-struct ControlDC {
-    HWND control;
-    HDC dc;
-    HGDIOBJ old;
-    ControlDC(HWND dlg, int id)
-        : control(GetDlgItem(dlg, id)), dc(GetDC(control)),
-          old(SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))) {}
-    ~ControlDC() {
-        SelectObject(dc, old);
-        ReleaseDC(control, dc);
-    }
-};
-
 // The control's font made bold and given to it; the caller deletes it.
 HFONT BoldFontOf(HWND dlg, int id) {
     LOGFONTW lf{};
@@ -118,22 +104,7 @@ void SetColumns(HWND dlg, int tab) {
         widths[1] = rest - 41;
         formats[1] = LVCFMT_LEFT;
     }
-    for (int c = 0; c < ColumnCount(tab); ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.fmt = formats[c];
-        col.cx = widths[c];
-        col.iSubItem = c;
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
-    }
-}
-
-void AppendRow(HWND list, DWORD eventPosition) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    item.lParam = static_cast<LPARAM>(eventPosition);
-    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    InsertListColumns(list, widths, formats, ColumnCount(tab));
 }
 
 // Adds one brother's or sister's event, once; a 21st sets the overflow flag instead.
@@ -186,7 +157,7 @@ void FillList(HWND dlg) {
     SendMessageW(list, LVM_SETITEMCOUNT, 40, 0); // room for a person's usual rows
     if (g_viewTab == TAB_SIBLINGS) {
         for (int k = 0; k < g_view.siblingCount; ++k)
-            AppendRow(list, g_view.siblings[k]);
+            AppendListRow(list, static_cast<LPARAM>(g_view.siblings[k]));
     } else if (g_currentPerson != 0) {
         bool attributes = g_viewTab == TAB_ATTRIBUTES;
         EventList events;
@@ -196,7 +167,7 @@ void FillList(HWND dlg) {
                 if (!ReadEventLinksOf(events.entries[k], &e)) break;
                 if (IsAttribute(e.type) != attributes || !NamesPerson(e, g_currentPerson)) continue;
                 DWORD position = IndexOfRecord(Events(), events.entries[k]);
-                if (position != kNoPosition) AppendRow(list, position);
+                if (position != kNoPosition) AppendListRow(list, static_cast<LPARAM>(position));
             }
         }
         FreeEventList(&events);
@@ -575,8 +546,6 @@ void OnInit(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
     g_view.listWidth = FitListToDialog(dlg, List(dlg), 110, 46);
-    SendMessageW(List(dlg), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
-                 LVS_EX_FULLROWSELECT);
     HWND tabs = GetDlgItem(dlg, IDC_VIEW_TABS);
     MoveWindow(tabs, -2, r.bottom - 47, r.right + 2, 21, FALSE);
     const UINT labels[kTabCount] = {IDS_LBL_TAB_EVENTS, IDS_LBL_TAB_ATTRIBUTES,
@@ -660,26 +629,17 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     return 0;
 }
 
-bool IsOver(HWND dlg, int id, POINT pt) {
-    HWND control = GetDlgItem(dlg, id);
-    if (!control || !IsWindowVisible(control)) return false;
-    RECT r;
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    return PtInRect(&r, pt) != FALSE;
-}
-
 // A press on a parent's name: a tap goes to the parent, a hold offers the context menu.
 // The person's name is a plain text too; a tap on it opens the name editor.
 bool OnPenDown(HWND dlg, LPARAM lParam) {
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (IsOver(dlg, IDC_PERSON_NAME, pt)) {
+    if (IsOverControl(dlg, IDC_PERSON_NAME, pt)) {
         SendMessageW(dlg, WM_COMMAND, IDM_EDIT_NAME, 0);
         return true;
     }
-    int side = IsOver(dlg, IDC_FATHER_NAME, pt)   ? SIDE_FATHER
-               : IsOver(dlg, IDC_MOTHER_NAME, pt) ? SIDE_MOTHER
-                                                  : SIDE_NONE;
+    int side = IsOverControl(dlg, IDC_FATHER_NAME, pt)   ? SIDE_FATHER
+               : IsOverControl(dlg, IDC_MOTHER_NAME, pt) ? SIDE_MOTHER
+                                                         : SIDE_NONE;
     if (side == SIDE_NONE) return false;
     g_view.contextTarget = side;
     SHRGINFO info{};
@@ -709,9 +669,7 @@ INT_PTR OnCtlColor(HWND dlg, HDC dc, HWND control) {
                                          : -1;
     (void)dlg;
     if (colour < 0) return 0;
-    SetTextColor(dc, SexColour(colour));
-    SetBkColor(dc, RGB(255, 255, 255));
-    return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
+    return SexColouredStatic(dc, colour);
 }
 
 void OnPaint(HWND dlg) {

@@ -120,15 +120,7 @@ void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
     int width = FitListToDialog(dlg, list, kListTop, kListMargin);
     const int widths[kPersonColumns] = {width - GetSystemMetrics(SM_CXVSCROLL) - 65, 29, 5, 29};
     const int formats[kPersonColumns] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_LEFT};
-    for (int c = 0; c < kPersonColumns; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.fmt = formats[c];
-        col.cx = widths[c];
-        col.iSubItem = c;
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertListColumns(list, widths, formats, kPersonColumns);
     RECT r;
     GetWindowRect(list, &r);
     PrepareProgress(bar, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
@@ -162,12 +154,6 @@ DWORD PersonListPosition(int row) {
 
 void DrawPersonListItem(HWND dlg, int listId, const DRAWITEMSTRUCT* item) {
     DrawOwnerItem(dlg, listId, kPersonColumns, item, PaintPersonRow);
-}
-
-void ClearListSelection(HWND list) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
 }
 
 void FindInPersonList(HWND dlg, int listId) {

@@ -35,9 +35,6 @@ void DrawPersonListItem(HWND dlg, int listId, const DRAWITEMSTRUCT* item);
 // the found row is brought to the top and selected.
 void FindInPersonList(HWND dlg, int listId);
 
-// Removes the selection (and the focus mark) from every row.
-void ClearListSelection(HWND list);
-
 // Screens of later features that the person index opens; null until their files set them
 // (the command does nothing meanwhile).
 // The source list (dialog 1019) in manage mode.

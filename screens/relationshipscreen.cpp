@@ -185,13 +185,15 @@ LRESULT OnListNotify(HWND dlg, const NMHDR* hdr) {
 } // namespace
 
 INT_PTR OpenRelationshipScreen(HWND owner, CEOID other) {
-    g_screen.other = other;
-    return OpenScreen(IDD_RELATIONSHIP, owner, RelationshipProc, 0);
+    return OpenScreen(IDD_RELATIONSHIP, owner, RelationshipProc, static_cast<LPARAM>(other));
 }
 
 INT_PTR CALLBACK RelationshipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG: OnInitDialog(dlg); return TRUE;
+    case WM_INITDIALOG:
+        g_screen.other = static_cast<CEOID>(lParam);
+        OnInitDialog(dlg);
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK: EndDialog(dlg, 0); return TRUE;

@@ -2,12 +2,19 @@
 // Each change is one read and one write of the person's list record.
 #include "store/eventlists.h"
 
+#include "store/events.h"
+#include "store/familyfile.h"
 #include "store/pages.h"
 #include "store/records.h"
 #include "store/storelayout.h"
 #include "store/storestate.h"
+#include "values/eventtypes.h"
 
 #include <string.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -105,6 +112,57 @@ DWORD AddEventToLists(CEOID principal, CEOID first, CEOID second, CEOID event, W
     if (DWORD e = AddEventToList(principal, event, type == 1)) return e;
     if (DWORD e = AddEventToList(first, event, false)) return e;
     return AddEventToList(second, event, false);
+}
+
+DWORD BuildEventLists() {
+    HANDLE events = EventStore();
+    DWORD count = GetRecordCount(events);
+    if (count == 0xFFFFFFFF) return FailureCode();
+    // One entry per slot naming a person: the person, the event's place in the list (the
+    // principal's Birth before everything else, then the event store's order) and the event.
+    struct Entry {
+        CEOID person;
+        CEOID event;
+        std::uint64_t place;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(count) * 2);
+    const CEPROPID ids[4] = {kEventPrincipal, kEventFirst, kEventSecond, kEventType};
+    if (count && !SeekToFirst(events)) return FailureCode();
+    for (DWORD i = 0; i < count; ++i) {
+        // The event store moves on by itself after a read.
+        RecordProps props;
+        CEOID event = ReadRecordProps(events, 0, 4, ids, g_recordHeap, &props);
+        if (!event) return FailureCode();
+        CEOID principal = PropLong(props, kEventPrincipal, kNoPerson);
+        CEOID first = PropLong(props, kEventFirst, kNoPerson);
+        CEOID second = PropLong(props, kEventSecond, kNoPerson);
+        bool birth = PropWord(props, kEventType, 0xFFFF) == EVENT_BIRTH;
+        FreeRecordProps(&props);
+        const std::uint64_t place = std::uint64_t{1} << 32 | i;
+        if (principal != kNoPerson) entries.push_back({principal, event, birth ? i : place});
+        if (first != kNoPerson) entries.push_back({first, event, place});
+        if (second != kNoPerson) entries.push_back({second, event, place});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.person != b.person ? a.person < b.person : a.place < b.place;
+    });
+    std::vector<CEOID> list;
+    for (std::size_t k = 0; k < entries.size();) {
+        CEOID person = entries[k].person;
+        list.clear();
+        for (; k < entries.size() && entries[k].person == person; ++k)
+            list.push_back(entries[k].event);
+        if (list.size() > kMaxListEntries) return kListFullError;
+        CEPROPVAL v[2] = {};
+        v[0].propid = kListOwner;
+        v[0].val.ulVal = person;
+        v[1].propid = kListEvents;
+        v[1].val.blob.dwCount = static_cast<DWORD>(list.size() * 4);
+        v[1].val.blob.lpb = reinterpret_cast<LPBYTE>(list.data());
+        if (!CeWriteRecordProps(ListStore(), 0, 2, v)) return FailureCode();
+    }
+    return 0;
 }
 
 DWORD RemoveEventFromList(CEOID person, CEOID event) {

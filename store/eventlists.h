@@ -31,6 +31,13 @@ DWORD AddEventToList(CEOID person, CEOID event, bool front);
 // The principal (front flag for a Birth), then the first and second linked person;
 // stops at the first failure.
 DWORD AddEventToLists(CEOID principal, CEOID first, CEOID second, CEOID event, WORD type);
+// Writes every person's list from the event store, for a family file whose events were
+// written without lists (WriteUnlistedEvent) into an empty list store: each event once for
+// each slot naming the person, the person's own Birth first, then the other events in the
+// event store's order (as entering the events one at a time, the Birth first, orders them).
+// 0 or the platform's error code; kListFullError when a person is named more than
+// kMaxListEntries times.
+DWORD BuildEventLists();
 // Removes the first entry naming the event; succeeds without change when there is none,
 // or the person has no list.
 DWORD RemoveEventFromList(CEOID person, CEOID event);

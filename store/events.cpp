@@ -105,9 +105,11 @@ CEOID FindOwnEventLinks(CEOID person, WORD type, EventLinks* found) {
 
 } // namespace
 
-CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
-                       DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
-                       const wchar_t* value, bool reposition) {
+namespace {
+
+CEOID WriteEventProps(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
+                      DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
+                      const wchar_t* value) {
     CEPROPVAL v[9] = {};
     v[0].propid = kEventPrincipal;
     v[0].val.ulVal = principal;
@@ -127,7 +129,16 @@ CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, 
     v[7].val.lpwstr = const_cast<LPWSTR>(place ? place : L"");
     v[8].propid = kEventValue;
     v[8].val.lpwstr = const_cast<LPWSTR>(value ? value : L"");
-    CEOID oid = CeWriteRecordProps(EventStore(), event, 9, v);
+    return CeWriteRecordProps(EventStore(), event, 9, v);
+}
+
+} // namespace
+
+CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
+                       DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
+                       const wchar_t* value, bool reposition) {
+    CEOID oid = WriteEventProps(event, principal, first, second, date1, date2, type, qualifier,
+                                place, value);
     if (oid == 0) return 0;
     if (event == 0)
         AddEventToLists(principal, first, second, oid, type);
@@ -136,6 +147,12 @@ CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, 
     if (type == EVENT_DIED && g_currentPerson != kNoPerson)
         WriteLongProperty(g_stores[STORE_PERSON], g_currentPerson, kPersonDeath, oid);
     return oid;
+}
+
+CEOID WriteUnlistedEvent(CEOID principal, CEOID first, CEOID second, DWORD date1, DWORD date2,
+                         WORD type, WORD qualifier, const wchar_t* place, const wchar_t* value) {
+    return WriteEventProps(0, principal, first, second, date1, date2, type, qualifier, place,
+                           value);
 }
 
 CEOID ReadEventLinks(DWORD position, EventLinks* links) {

@@ -32,6 +32,11 @@ struct EventLinks {
 CEOID WriteEventRecord(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
                        DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
                        const wchar_t* value, bool reposition);
+// Writes a new event without entering it into any list (nor making it a death event): for
+// writing a whole family file at once, whose lists BuildEventLists then writes. The event's
+// CEOID, 0 when the write fails.
+CEOID WriteUnlistedEvent(CEOID principal, CEOID first, CEOID second, DWORD date1, DWORD date2,
+                         WORD type, WORD qualifier, const wchar_t* place, const wchar_t* value);
 // Reads the persons and type of the event at that position of the event store. The
 // event's CEOID, 0 when there is none or it cannot be read (links untouched then).
 CEOID ReadEventLinks(DWORD position, EventLinks* links);

@@ -13,22 +13,6 @@ const wchar_t kDatabasesKey[] = L"Software\\Brindlecot\\Kinfolio\\Databases";
 const wchar_t kLastOid0[] = L"LASTOID0";
 const wchar_t kLastOid1[] = L"LASTOID1";
 
-// Calls visit(oid, description) for each store of that type whose description can be read,
-// in enumeration order, until visit returns false.
-template <class F> void EachStore(DWORD dbType, F visit) {
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE e = CeFindFirstDatabaseEx(&volume, dbType);
-    if (e == INVALID_HANDLE_VALUE || !e) return;
-    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
-        CEOIDINFOEX info = {};
-        info.wVersion = 1;
-        if (!CeOidGetInfoEx2(&volume, oid, &info) || info.wObjType != OBJTYPE_DATABASE) continue;
-        if (!visit(oid, info.infDatabase)) break;
-    }
-    CeCloseHandle(e);
-}
-
 // Database names compare as the object store compares them: without regard to case.
 bool SameStoreName(const wchar_t* a, const wchar_t* b) {
     return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;

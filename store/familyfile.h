@@ -24,9 +24,27 @@ struct FamilyFileEntry {
     DWORD personCount; // the person store's record count
 };
 
+// Calls visit(oid, description) for each store of that type (0: every database of the
+// object store) whose description can be read, in enumeration order, until visit returns
+// false.
+template <class F> void EachStore(DWORD dbType, F visit) {
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    HANDLE e = CeFindFirstDatabaseEx(&volume, dbType);
+    if (e == INVALID_HANDLE_VALUE || !e) return;
+    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
+        CEOIDINFOEX info = {};
+        info.wVersion = 1;
+        if (!CeOidGetInfoEx2(&volume, oid, &info) || info.wObjType != OBJTYPE_DATABASE) continue;
+        if (!visit(oid, info.infDatabase)) break;
+    }
+    CeCloseHandle(e);
+}
+
 // "%s%c" of the base name (cut to 30 characters) and the letter into out (>= 32 characters).
 void MakeStoreName(const wchar_t* baseName, wchar_t letter, wchar_t* out);
-// The CEOID of the store of that type with exactly that name, 0 if none. Never opens it.
+// The CEOID of the store of that type (0: any) with that name, letter case ignored as the
+// object store compares names; 0 if none. Never opens it.
 CEOID FindStore(const wchar_t* storeName, DWORD dbType);
 // The store's size in bytes as the object store reports it, 0 when not found.
 DWORD GetStoreSize(const wchar_t* storeName, DWORD dbType);

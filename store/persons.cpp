@@ -18,11 +18,8 @@ HANDLE PersonStore() {
 }
 
 void FillNameProps(CEPROPVAL* v, const NameSet& names) {
-    for (int k = 0; k < NAME_PART_COUNT; k++) {
-        v[k] = CEPROPVAL{};
-        v[k].propid = PersonNameProp(k);
-        v[k].val.lpwstr = const_cast<LPWSTR>(names.part[k]);
-    }
+    for (int k = 0; k < NAME_PART_COUNT; k++)
+        v[k] = TextValue(PersonNameProp(k), names.part[k]);
 }
 
 void TakeNames(const RecordProps& props, NameSet* names) {
@@ -38,16 +35,10 @@ WORD SexOfFlags(WORD flags) {
 
 CEOID WritePersonRecord(CEOID record, CEOID birth, CEOID death, WORD flags, const NameSet& names,
                         const wchar_t* reserved) {
-    CEPROPVAL v[9] = {};
-    v[0].propid = kPersonBirth;
-    v[0].val.ulVal = birth;
-    v[1].propid = kPersonDeath;
-    v[1].val.ulVal = death;
-    v[2].propid = kPersonFlags;
-    v[2].val.uiVal = flags;
+    CEPROPVAL v[9] = {LongValue(kPersonBirth, birth), LongValue(kPersonDeath, death),
+                      WordValue(kPersonFlags, flags)};
     FillNameProps(v + 3, names);
-    v[8].propid = kPersonReserved;
-    v[8].val.lpwstr = const_cast<LPWSTR>(reserved ? reserved : L"");
+    v[8] = TextValue(kPersonReserved, reserved);
     return CeWriteRecordProps(PersonStore(), record, 9, v);
 }
 

@@ -7,8 +7,8 @@
 namespace {
 // Reads one property of a record (0: the current one) into a platform-allocated buffer.
 DWORD ReadOne(HANDLE store, CEOID record, CEPROPID prop, LPBYTE* buffer) {
-    DWORD index;
-    if (record && !CeSeekDatabaseEx(store, CEDB_SEEK_CEOID, record, 0, &index))
+    // No index asked: the store then need not find the record's position.
+    if (record && !CeSeekDatabaseEx(store, CEDB_SEEK_CEOID, record, 0, nullptr))
         return FailureCode();
     WORD count = 1;
     DWORD size = 0;
@@ -30,6 +30,19 @@ CEOID WriteOne(HANDLE store, CEOID record, CEPROPVAL* value, WORD type) {
         return 0;
     }
     return CeWriteRecordProps(store, record, 1, value);
+}
+
+// Reads one property of that type and hands the value to take, when the record holds it,
+// before the buffer is freed.
+template <class Take>
+DWORD ReadTyped(HANDLE store, CEOID record, CEPROPID prop, WORD type, Take take) {
+    if (TypeFromPropID(prop) != type) return ERROR_INVALID_PARAMETER;
+    LPBYTE buffer;
+    DWORD r = ReadOne(store, record, prop, &buffer);
+    if (r != ERROR_SUCCESS) return r;
+    if (const CEPROPVAL* v = Found(buffer)) take(v->val);
+    LocalFree(buffer);
+    return ERROR_SUCCESS;
 }
 } // namespace
 
@@ -62,59 +75,39 @@ CEOID SeekFirstOwned(HANDLE store, DWORD value) {
 
 DWORD ReadStringProperty(HANDLE store, CEOID record, CEPROPID prop, wchar_t* out, DWORD capacity) {
     if (out && capacity) *out = 0;
-    if (TypeFromPropID(prop) != CEVT_LPWSTR || !out || !capacity) return ERROR_INVALID_PARAMETER;
-    LPBYTE buffer;
-    DWORD r = ReadOne(store, record, prop, &buffer);
-    if (r != ERROR_SUCCESS) return r;
-    if (const CEPROPVAL* v = Found(buffer); v && v->val.lpwstr) {
+    if (!out || !capacity) return ERROR_INVALID_PARAMETER;
+    return ReadTyped(store, record, prop, CEVT_LPWSTR, [&](const CEVALUNION& v) {
+        if (!v.lpwstr) return;
         DWORD n = 0;
-        for (; n + 1 < capacity && v->val.lpwstr[n]; ++n)
-            out[n] = v->val.lpwstr[n];
+        for (; n + 1 < capacity && v.lpwstr[n]; ++n)
+            out[n] = v.lpwstr[n];
         out[n] = 0;
-    }
-    LocalFree(buffer);
-    return ERROR_SUCCESS;
+    });
 }
 
 DWORD ReadWordProperty(HANDLE store, CEOID record, CEPROPID prop, WORD* out) {
     if (out) *out = 0xFFFF;
-    if (TypeFromPropID(prop) != CEVT_UI2 || !out) return ERROR_INVALID_PARAMETER;
-    LPBYTE buffer;
-    DWORD r = ReadOne(store, record, prop, &buffer);
-    if (r != ERROR_SUCCESS) return r;
-    if (const CEPROPVAL* v = Found(buffer)) *out = v->val.uiVal;
-    LocalFree(buffer);
-    return ERROR_SUCCESS;
+    if (!out) return ERROR_INVALID_PARAMETER;
+    return ReadTyped(store, record, prop, CEVT_UI2, [&](const CEVALUNION& v) { *out = v.uiVal; });
 }
 
 DWORD ReadLongProperty(HANDLE store, CEOID record, CEPROPID prop, DWORD* out) {
     if (out) *out = 0xFFFFFFFF;
-    if (TypeFromPropID(prop) != CEVT_UI4 || !out) return ERROR_INVALID_PARAMETER;
-    LPBYTE buffer;
-    DWORD r = ReadOne(store, record, prop, &buffer);
-    if (r != ERROR_SUCCESS) return r;
-    if (const CEPROPVAL* v = Found(buffer)) *out = v->val.ulVal;
-    LocalFree(buffer);
-    return ERROR_SUCCESS;
+    if (!out) return ERROR_INVALID_PARAMETER;
+    return ReadTyped(store, record, prop, CEVT_UI4, [&](const CEVALUNION& v) { *out = v.ulVal; });
 }
 
 CEOID WriteWordProperty(HANDLE store, CEOID record, CEPROPID prop, WORD value) {
-    CEPROPVAL v = {};
-    v.propid = prop;
-    v.val.uiVal = value;
+    CEPROPVAL v = WordValue(prop, value);
     return WriteOne(store, record, &v, CEVT_UI2);
 }
 
 CEOID WriteLongProperty(HANDLE store, CEOID record, CEPROPID prop, DWORD value) {
-    CEPROPVAL v = {};
-    v.propid = prop;
-    v.val.ulVal = value;
+    CEPROPVAL v = LongValue(prop, value);
     return WriteOne(store, record, &v, CEVT_UI4);
 }
 
 CEOID WriteLongProperty(HANDLE store, CEOID record, CEPROPID prop, const wchar_t* text) {
-    CEPROPVAL v = {};
-    v.propid = prop;
-    v.val.lpwstr = const_cast<LPWSTR>(text ? text : L"");
+    CEPROPVAL v = TextValue(prop, text);
     return WriteOne(store, record, &v, CEVT_LPWSTR);
 }

@@ -25,6 +25,26 @@ DWORD ReadWordProperty(HANDLE store, CEOID record, CEPROPID prop, WORD* out);
 // CEVT_UI4; the output is 0xFFFFFFFF until a value is read.
 DWORD ReadLongProperty(HANDLE store, CEOID record, CEPROPID prop, DWORD* out);
 
+// One property's value for a record write; a null text is written as an empty one.
+inline CEPROPVAL WordValue(CEPROPID prop, WORD value) {
+    CEPROPVAL v = {};
+    v.propid = prop;
+    v.val.uiVal = value;
+    return v;
+}
+inline CEPROPVAL LongValue(CEPROPID prop, DWORD value) {
+    CEPROPVAL v = {};
+    v.propid = prop;
+    v.val.ulVal = value;
+    return v;
+}
+inline CEPROPVAL TextValue(CEPROPID prop, const wchar_t* text) {
+    CEPROPVAL v = {};
+    v.propid = prop;
+    v.val.lpwstr = const_cast<LPWSTR>(text ? text : L"");
+    return v;
+}
+
 // Write one property of a record; the record's CEOID, 0 on failure.
 CEOID WriteWordProperty(HANDLE store, CEOID record, CEPROPID prop, WORD value);
 CEOID WriteLongProperty(HANDLE store, CEOID record, CEPROPID prop, DWORD value);

@@ -9,16 +9,9 @@
 
 CEOID WriteSourceRecord(CEOID source, DWORD word0, WORD word1,
                         const wchar_t* const texts[kSourceTextCount]) {
-    CEPROPVAL v[7] = {};
-    v[0].propid = kSourceWord0;
-    v[0].val.ulVal = word0;
-    v[1].propid = kSourceWord1;
-    v[1].val.uiVal = word1;
-    for (int k = 0; k < kSourceTextCount; k++) {
-        v[2 + k].propid = SourceTextProp(k);
-        const wchar_t* text = texts ? texts[k] : nullptr;
-        v[2 + k].val.lpwstr = const_cast<LPWSTR>(text ? text : L"");
-    }
+    CEPROPVAL v[7] = {LongValue(kSourceWord0, word0), WordValue(kSourceWord1, word1)};
+    for (int k = 0; k < kSourceTextCount; k++)
+        v[2 + k] = TextValue(SourceTextProp(k), texts ? texts[k] : nullptr);
     return CeWriteRecordProps(g_stores[STORE_SOURCE], source, 7, v);
 }
 

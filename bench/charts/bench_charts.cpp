@@ -90,20 +90,17 @@ bool MakeOwner() {
     return g_owner != nullptr;
 }
 
-// The phases of the last opening: WM_INITDIALOG's start and end, seen by two hooks on the
-// calls of window procedures.
+// The phases of the last opening: WM_INITDIALOG's start and end, seen by a dialog procedure
+// in front of the screen's own. (Hooks on the calls of window procedures would cost three
+// server round trips per message under Wine and slow down what they measure.)
 double g_initStart, g_initEnd;
 
-LRESULT CALLBACK BeforeCall(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_INITDIALOG)
-        g_initStart = Now();
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && reinterpret_cast<CWPRETSTRUCT*>(lParam)->message == WM_INITDIALOG)
-        g_initEnd = Now();
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+template <DLGPROC Proc> INT_PTR CALLBACK Timed(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_INITDIALOG) return Proc(dlg, msg, wParam, lParam);
+    g_initStart = Now();
+    INT_PTR r = Proc(dlg, msg, wParam, lParam);
+    g_initEnd = Now();
+    return r;
 }
 
 // The microseconds from the call to the screen's first idle; negative when it did not get
@@ -138,7 +135,9 @@ void BenchRelationship(SplitMix64& rng, DWORD count, int runs) {
         CEOID a = PersonAt(rng.Below(count)), b = PersonAt(rng.Below(count));
         if (!a || !b || a == b) continue;
         g_currentPerson = a;
-        TimePhases(&open, [&] { OpenRelationshipScreen(g_owner, b); });
+        TimePhases(&open, [&] {
+            OpenScreen(IDD_RELATIONSHIP, g_owner, Timed<RelationshipProc>, static_cast<LPARAM>(b));
+        });
     }
     ReportPhases("relationship screen opened and painted, random pairs", open);
 }
@@ -168,14 +167,14 @@ void ReportPhases(const char* what, const std::vector<double>& whole) {
     g_paint.clear();
 }
 
-void BenchChart(SplitMix64& rng, DWORD count, int runs, int dialogId, DLGPROC proc,
-                const char* what) {
+template <DLGPROC Proc>
+void BenchChart(SplitMix64& rng, DWORD count, int runs, int dialogId, const char* what) {
     std::vector<double> open;
     for (int i = 0; i < runs; ++i) {
         CEOID p = PersonAt(rng.Below(count));
         if (!p) continue;
         g_currentPerson = p;
-        TimePhases(&open, [&] { OpenScreen(dialogId, g_owner, proc, 0); });
+        TimePhases(&open, [&] { OpenScreen(dialogId, g_owner, Timed<Proc>, 0); });
     }
     ReportPhases(what, open);
 }
@@ -277,8 +276,6 @@ int wmain(int argc, wchar_t** argv) {
     DeviceReset();
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
-    SetWindowsHookExW(WH_CALLWNDPROC, BeforeCall, nullptr, GetCurrentThreadId());
-    SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCall, nullptr, GetCurrentThreadId());
     if (!StartScreens() || !MakeOwner()) {
         printf("the resource library cannot be loaded\n");
         return 1;
@@ -310,12 +307,12 @@ int wmain(int argc, wchar_t** argv) {
 
     SplitMix64 rng{seed * 7919};
     // What any screen costs to open: the about box, a template with two texts and a menu bar.
-    BenchChart(rng, count, runs, IDD_ABOUT, AboutProc, "about box opened and painted (baseline)");
+    BenchChart<AboutProc>(rng, count, runs, IDD_ABOUT, "about box opened and painted (baseline)");
     BenchRelationship(rng, count, runs);
-    BenchChart(rng, count, runs, IDD_ANCESTOR_CHART, AncestorChartProc,
-               "ancestor chart opened and painted, random persons");
-    BenchChart(rng, count, runs / 10 > 5 ? runs / 10 : 5, IDD_DESCENDANT_CHART, DescendantChartProc,
-               "descendant chart opened and painted, random persons");
+    BenchChart<AncestorChartProc>(rng, count, runs, IDD_ANCESTOR_CHART,
+                                  "ancestor chart opened and painted, random persons");
+    BenchChart<DescendantChartProc>(rng, count, runs / 10 > 5 ? runs / 10 : 5, IDD_DESCENDANT_CHART,
+                                    "descendant chart opened and painted, random persons");
     BenchScanParts(count);
     CloseFamilyFile();
     return 0;

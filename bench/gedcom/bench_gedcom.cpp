@@ -2,12 +2,11 @@
 // writing GEDCOM) and the import of that file (reading GEDCOM, writing a new family file),
 // each phase timed with QueryPerformanceCounter, with the process's peak memory. Figures go
 // to bench/gedcom/README.md.
-//   bench_gedcom export|import [--persons N] [--seed S]
-// Run export first: it generates the family file on a fresh device (the generation is not
-// timed) and writes bench-<N>-<S>.ged beside the executable, which import then reads into
-// a fresh device of its own. Each mode in its own process, so that each peak is its own.
-// Both use devices of their own because mounting a volume on which records or family files
-// were deleted before is slow in the object store (see README.md).
+//   bench_gedcom generate|export|import [--persons N] [--seed S]
+// generate writes the family file Bench<N>-<S> into the device folder bench-gedcom-device
+// beside the executable (made anew); export reads it there and writes bench-<N>-<S>.ged
+// beside the executable; import reads that file into a family file on a fresh device of
+// its own. Each mode in its own process, so that each peak is its own.
 #include "bench/records/familygen.h"
 #include "companion/gedcom/charset.h"
 #include "companion/gedcom/reader.h"
@@ -43,37 +42,63 @@ void Phase(const char* what, double seconds) {
     fflush(stdout);
 }
 
-void Memory(const char* when) {
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
     PROCESS_MEMORY_COUNTERS pmc = {};
     pmc.cb = sizeof pmc;
     GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-    printf("%-44s %8.1f MB now, %8.1f MB peak\n", when, pmc.PagefileUsage / 1048576.0,
-           pmc.PeakPagefileUsage / 1048576.0);
+    return pmc;
+}
+
+constexpr double kMB = 1048576.0;
+
+// Working set and private bytes now.
+void Memory(const char* when) {
+    PROCESS_MEMORY_COUNTERS pmc = MemoryCounters();
+    printf("%-44s %8.1f MB working set, %8.1f MB private\n", when, pmc.WorkingSetSize / kMB,
+           pmc.PagefileUsage / kMB);
 }
 
 void PeakMemory() {
-    PROCESS_MEMORY_COUNTERS pmc = {};
-    pmc.cb = sizeof pmc;
-    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-    printf("%-44s %8.1f MB (working set %.1f MB)\n", "peak memory (private bytes)",
-           pmc.PeakPagefileUsage / 1048576.0, pmc.PeakWorkingSetSize / 1048576.0);
+    PROCESS_MEMORY_COUNTERS pmc = MemoryCounters();
+    printf("%-44s %8.1f MB working set, %8.1f MB private\n", "peak memory",
+           pmc.PeakWorkingSetSize / kMB, pmc.PeakPagefileUsage / kMB);
 }
 
-int Export(const std::wstring& base, const std::wstring& path, DWORD persons, uint64_t seed) {
-    FreshDevice device;
+// The device folder of the generated family file: made anew by generate.
+void UseBenchDevice(const std::wstring& folder, bool fresh) {
+    if (fresh) RemoveTree(folder);
+    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", folder.c_str());
+    DeviceReset();
+    DeviceFolder();
+}
+
+int Generate(const std::wstring& base, DWORD persons, uint64_t seed) {
     printf("generating %lu persons (seed %llu)...\n", static_cast<unsigned long>(persons),
            static_cast<unsigned long long>(seed));
+    double t0 = Now();
     FamilyGenStats stats;
     if (DWORD e = GenerateFamilyFile(base.c_str(), persons, seed, &stats)) {
         printf("generation failed (error %lu)\n", static_cast<unsigned long>(e));
         return 1;
     }
-    Memory("memory after generating");
+    printf("%lu persons, %lu events, %lu note pages, %lu citation pages, %lu sources\n",
+           static_cast<unsigned long>(stats.persons), static_cast<unsigned long>(stats.events),
+           static_cast<unsigned long>(stats.notePages),
+           static_cast<unsigned long>(stats.citationPages),
+           static_cast<unsigned long>(stats.sources));
+    Phase("generation", Now() - t0);
+    return 0;
+}
+
+int Export(const std::wstring& base, const std::wstring& path) {
+    Memory("memory at the start");
     double t0 = Now();
     if (DWORD e = OpenFamilyFile(base.c_str())) {
-        printf("cannot open (error %lu)\n", static_cast<unsigned long>(e));
+        printf("cannot open (error %lu): run generate first\n", static_cast<unsigned long>(e));
         return 1;
     }
+    double tOpen = Now();
+    Memory("memory after opening the family file");
     FamilyData data;
     Report report;
     std::wstring what;
@@ -98,7 +123,8 @@ int Export(const std::wstring& base, const std::wstring& path, DWORD persons, ui
     printf("%zu persons, %zu events, %lu families; %llu lines\n", data.persons.size(),
            data.events.size(), static_cast<unsigned long>(counts.families),
            static_cast<unsigned long long>(counts.lines));
-    Phase("export: reading the family file", t1 - t0);
+    Phase("export: opening the family file (mount)", tOpen - t0);
+    Phase("export: reading the family file", t1 - tOpen);
     Phase("export: writing the GEDCOM file", t2 - t1);
     Phase("export: total", t2 - t0);
     PeakMemory();
@@ -106,6 +132,7 @@ int Export(const std::wstring& base, const std::wstring& path, DWORD persons, ui
 }
 
 int Import(const std::wstring& path) {
+    Memory("memory at the start");
     double t0 = Now();
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                            nullptr);
@@ -124,7 +151,6 @@ int Import(const std::wstring& path) {
     if (!ReadGedcomFile(std::move(bytes), &data, &report, &info, &error))
         return printf("%s\n", Describe(error).c_str()), 1;
     double t2 = Now();
-    Phase("import: reading GEDCOM", t2 - t1);
     Memory("memory after reading GEDCOM");
     // A device of its own: on a volume where family files were deleted before, the object
     // store's writes are several times slower (see README.md).
@@ -135,6 +161,7 @@ int Import(const std::wstring& path) {
     DWORD r = CreateFamilyFile(base);
     if (!r) r = OpenFamilyFile(base);
     if (!r) r = WriteFamilyData(data, nullptr, &counts, &what);
+    Memory("memory after writing the family file");
     CloseFamilyFile();
     double t3 = Now();
     data = FamilyData();
@@ -146,6 +173,7 @@ int Import(const std::wstring& path) {
            static_cast<unsigned long>(counts.citationPages),
            static_cast<unsigned long>(counts.sources));
     Phase("import: reading the file", t1 - t0);
+    Phase("import: reading GEDCOM", t2 - t1);
     Phase("import: writing the family file", t3 - t2);
     Phase("import: freeing the contents", t4 - t3);
     Phase("import: total", t4 - t0);
@@ -169,8 +197,8 @@ int wmain(int argc, wchar_t** argv) {
         else if (arg == L"--seed")
             seed = wcstoull(argv[i + 1], nullptr, 10);
     }
-    if ((mode != L"export" && mode != L"import") || persons == 0) {
-        printf("usage: bench_gedcom export|import [--persons N] [--seed S]\n");
+    if ((mode != L"generate" && mode != L"export" && mode != L"import") || persons == 0) {
+        printf("usage: bench_gedcom generate|export|import [--persons N] [--seed S]\n");
         return 2;
     }
     wchar_t exe[MAX_PATH];
@@ -181,5 +209,8 @@ int wmain(int argc, wchar_t** argv) {
     g_recordHeap = HeapCreate(0, 0, 0);
     std::wstring tag = std::to_wstring(persons) + L"-" + std::to_wstring(seed);
     std::wstring path = dir + L"\\bench-" + tag + L".ged";
-    return mode == L"export" ? Export(L"Bench" + tag, path, persons, seed) : Import(path);
+    if (mode == L"import") return Import(path);
+    UseBenchDevice(dir + L"\\bench-gedcom-device", mode == L"generate");
+    return mode == L"generate" ? Generate(L"Bench" + tag, persons, seed)
+                               : Export(L"Bench" + tag, path);
 }

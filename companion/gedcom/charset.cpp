@@ -111,13 +111,19 @@ bool Named(std::string_view value, std::initializer_list<std::string_view> names
 
 // Decodes UTF-8; false at the first malformed sequence with its byte offset.
 bool DecodeUtf8(const std::uint8_t* data, std::size_t size, Text* out, std::size_t* bad) {
-    out->clear();
-    out->reserve(size);
+    // Never more units than bytes; written in place.
+    out->resize(size);
+    char16_t* to = out->data();
+    auto end = [&](bool ok, std::size_t at) {
+        out->resize(static_cast<std::size_t>(to - out->data()));
+        if (!ok) *bad = at;
+        return ok;
+    };
     std::size_t i = 0;
     while (i < size) {
         std::uint8_t b = data[i];
         if (b < 0x80) {
-            out->push_back(b);
+            *to++ = b;
             ++i;
             continue;
         }
@@ -130,35 +136,25 @@ bool DecodeUtf8(const std::uint8_t* data, std::size_t size, Text* out, std::size
         } else if (b >= 0xF0 && b <= 0xF4) {
             extra = 3, c = b & 0x07, min = 0x10000;
         } else {
-            *bad = i;
-            return false;
+            return end(false, i);
         }
-        if (size - i <= static_cast<std::size_t>(extra)) {
-            *bad = i;
-            return false;
-        }
+        if (size - i <= static_cast<std::size_t>(extra)) return end(false, i);
         for (int k = 1; k <= extra; ++k) {
             std::uint8_t t = data[i + k];
-            if ((t & 0xC0) != 0x80) {
-                *bad = i;
-                return false;
-            }
+            if ((t & 0xC0) != 0x80) return end(false, i);
             c = c << 6 | (t & 0x3F);
         }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            *bad = i;
-            return false;
-        }
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return end(false, i);
         if (c >= 0x10000) {
             c -= 0x10000;
-            out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            *to++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out->push_back(static_cast<char16_t>(c));
+            *to++ = static_cast<char16_t>(c);
         }
         i += extra + 1;
     }
-    return true;
+    return end(true, 0);
 }
 
 bool ValidUtf8(const std::uint8_t* data, std::size_t size) {

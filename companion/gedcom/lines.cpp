@@ -75,8 +75,9 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
         std::size_t start = pos_, end = pos_;
         const char16_t* p = text_.data();
         std::size_t n = text_.size();
-        while (end < n && p[end] != u'\r' && p[end] != u'\n')
-            ++end;
+        bool control = false; // a control character other than a tab in the line
+        for (; end < n && p[end] != u'\r' && p[end] != u'\n'; ++end)
+            control = control || (p[end] < 0x20 && p[end] != u'\t');
         pos_ = end;
         if (pos_ < n && p[pos_] == u'\r' && pos_ + 1 < n && p[pos_ + 1] == u'\n')
             pos_ += 2;
@@ -94,7 +95,7 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
                 return false;
             }
         }
-        for (char16_t c : line)
+        for (char16_t c : control ? line : TextView())
             if (c < 0x20 && c != u'\t')
                 return Fail(error, line_,
                             "the control character " + Hex4(c) +

@@ -6,6 +6,8 @@
 #include "companion/gedcom/text.h"
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace gedcom {
@@ -52,8 +54,8 @@ struct Event : Pages {
     std::uint32_t first = kNone;  // father of a child event, female partner of a couple event
     std::uint32_t second = kNone; // mother of a child event
     DateValue date;
-    Text place;
-    Text value; // an attribute's text
+    std::uint32_t place = kNone; // index into FamilyData::places; kNone for none
+    Text value;                  // an attribute's text
 };
 
 struct Source {
@@ -64,6 +66,38 @@ struct FamilyData {
     std::vector<Person> persons;
     std::vector<Event> events;
     std::vector<Source> sources;
+    // The events' places, each text once (most files name a few places many times).
+    std::vector<Text> places;
+};
+
+// The event's place; empty when it has none.
+inline const Text& PlaceOf(const FamilyData& d, const Event& e) {
+    static const Text none;
+    return e.place < d.places.size() ? d.places[e.place] : none;
+}
+
+// Gives each place text its index in a list of places, adding the new ones.
+class PlaceIndex {
+  public:
+    explicit PlaceIndex(std::vector<Text>* places) : places_(places) {}
+    // kNone for an empty text.
+    std::uint32_t Add(TextView text) {
+        if (text.empty()) return kNone;
+        if (auto it = ids_.find(text); it != ids_.end()) return it->second;
+        auto id = static_cast<std::uint32_t>(places_->size());
+        places_->emplace_back(text);
+        ids_.emplace(places_->back(), id);
+        return id;
+    }
+
+  private:
+    // Looked up by a view of the text, without making a string of it.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(TextView text) const { return std::hash<TextView>()(text); }
+    };
+    std::vector<Text>* places_;
+    std::unordered_map<Text, std::uint32_t, Hash, std::equal_to<>> ids_;
 };
 
 } // namespace gedcom

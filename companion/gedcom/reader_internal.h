@@ -126,6 +126,8 @@ struct ReaderState {
     std::vector<SourIn> sours;
     std::vector<Text> notes;     // NOTE records
     std::vector<Text> repoNames; // REPO records
+    std::vector<Text> places;    // the events' places
+    PlaceIndex placeIds{&places};
     Error error;
     bool failed = false;
 

@@ -439,6 +439,7 @@ bool Linker::Run() {
     }
     out->persons = std::move(s.persons);
     out->events = std::move(s.events);
+    out->places = std::move(s.places);
     return !s.failed;
 }
 

@@ -44,8 +44,8 @@ std::uint32_t ReaderState::Intern(TextView xref) {
         }
         if (table) {
             if (number >= table->byNumber.size())
-                table->byNumber.resize(std::max<std::size_t>(number + 1, table->byNumber.size() * 2),
-                                       kNone);
+                table->byNumber.resize(
+                    std::max<std::size_t>(number + 1, table->byNumber.size() * 2), kNone);
             slot = &table->byNumber[number];
             if (*slot != kNone) return *slot;
         }
@@ -270,7 +270,7 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
     EventIn& in = read.in;
     in.line = n.line;
     e.type = static_cast<std::uint16_t>(type);
-    Text valueNote, dateNote, placeNote;
+    Text valueNote, dateNote, placeNote, place;
     if (KindOf(type) == TypeKind::Attribute) {
         Text value = CollapseSpaces(n.value);
         std::size_t limit = kTypeTags[type].maxValue;
@@ -299,12 +299,12 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
             for (const Node& g : ChildrenOf(r, k))
                 if (!Tag(g, "PHRASE")) s.Drop(g.tag);
         } else if (Tag(k, "PLAC")) {
-            Text place = CollapseSpaces(k.value);
+            place = CollapseSpaces(k.value);
             if (place.size() > kMaxPlaceChars) {
                 s.report->Adjusted(kCutPlace);
                 placeNote = kPlaceNotePrefix + place;
+                place.resize(CutUnits(place, kMaxPlaceChars).size());
             }
-            e.place = Text(CutUnits(place, kMaxPlaceChars));
             for (const Node& g : ChildrenOf(r, k)) {
                 if (IsNote(g))
                     NoteTo(s, read.Sink(), r, g);
@@ -341,16 +341,17 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
             s.Drop(k.tag);
         }
     }
-    if (e.place.empty() && !address.empty()) {
+    if (place.empty() && !address.empty()) {
         s.report->Adjusted(kAddressPlace);
         if (address.size() > kMaxPlaceChars) placeNote = kPlaceNotePrefix + address;
-        e.place = Text(CutUnits(address, kMaxPlaceChars));
-    } else if (e.place.empty() && !temple.empty()) {
+        place = Text(CutUnits(address, kMaxPlaceChars));
+    } else if (place.empty() && !temple.empty()) {
         s.report->Adjusted(kTemplePlace);
-        e.place = Text(CutUnits(temple, kMaxPlaceChars));
+        place = Text(CutUnits(temple, kMaxPlaceChars));
     } else if (haveAddress) {
         s.Drop(u"ADDR");
     }
+    e.place = s.placeIds.Add(place);
     // The file's own texts go last, in a fixed order, so that an export can give them back.
     std::size_t before = e.notes.size();
     for (Text* t : {&dateNote, &valueNote, &placeNote})
@@ -388,7 +389,7 @@ void EventAsNote(ReaderState& s, const Record& r, const Node& n, TextView label,
     EventIn& e = read.in;
     Text text = Text(label);
     if (const Node* d = FindChild(r, n, "DATE")) text += u", " + DateText(r, *d);
-    if (!ev.place.empty()) text += u", " + ev.place;
+    if (ev.place != kNone) text += u", " + s.places[ev.place];
     TextView value = Trim(n.value);
     if (!value.empty() && !EqualsNoCase(value, "Y")) text += u"\n" + Text(value);
     std::vector<bool> placeholder(ev.notes.size(), false);

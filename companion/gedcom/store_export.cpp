@@ -107,6 +107,7 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
     if (r) return r;
     persons.Seal();
     auto person = [&](DWORD oid) { return persons.Find(oid); };
+    PlaceIndex places(&out->places);
     r = EachRecord(STORE_EVENT, &progress, what, L"reading an event",
                    [&](CEOID oid, const RecordProps& props) {
                        Event e;
@@ -118,7 +119,9 @@ DWORD ReadFamilyData(FamilyData* out, Report* report, const StoreProgress* sink,
                        e.date.qualifier =
                            static_cast<std::uint8_t>(PropWord(props, kEventQualifier, 0) & 7);
                        e.type = PropWord(props, kEventType, 0xFFFF);
-                       e.place = PropTextOf(props, kEventPlace);
+                       const wchar_t* place = PropText(props, kEventPlace);
+                       e.place = places.Add(
+                           place ? TextView(reinterpret_cast<const char16_t*>(place)) : TextView());
                        e.value = PropTextOf(props, kEventValue);
                        events.Add(oid, static_cast<std::uint32_t>(out->events.size()));
                        out->events.push_back(std::move(e));

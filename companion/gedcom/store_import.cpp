@@ -4,6 +4,7 @@
 #include "companion/gedcom/eventtags.h"
 
 #include "store/citations.h"
+#include "store/eventlists.h"
 #include "store/events.h"
 #include "store/navigation.h"
 #include "store/notes.h"
@@ -38,47 +39,13 @@ DWORD Failed(std::wstring* what, const wchar_t* step) {
     return code ? code : ERROR_WRITE_FAULT;
 }
 
-// Persons in an order that has parents before their children where the Birth events
-// allow it (a loop of parents is broken anywhere).
-std::vector<std::uint32_t> ParentsFirst(const FamilyData& d) {
-    const std::uint32_t n = static_cast<std::uint32_t>(d.persons.size());
-    std::vector<std::uint8_t> state(n, 0); // 0 new, 1 on the path, 2 placed
-    std::vector<std::uint32_t> order;
-    order.reserve(n);
-    struct Frame {
-        std::uint32_t person;
-        int next;
-    };
-    std::vector<Frame> stack;
-    for (std::uint32_t start = 0; start < n; ++start) {
-        if (state[start]) continue;
-        state[start] = 1;
-        stack.push_back({start, 0});
-        while (!stack.empty()) {
-            Frame& top = stack.back();
-            if (top.next < 2) {
-                std::uint32_t b = d.persons[top.person].birth;
-                std::uint32_t parent = kNone;
-                if (b < d.events.size())
-                    parent = top.next == 0 ? d.events[b].first : d.events[b].second;
-                ++top.next;
-                if (parent < n && state[parent] == 0) {
-                    state[parent] = 1;
-                    stack.push_back({parent, 0}); // `top` is not used after this
-                }
-                continue;
-            }
-            state[top.person] = 2;
-            order.push_back(top.person);
-            stack.pop_back();
-        }
-    }
-    return order;
-}
-
 void FillNames(const Person& p, NameSet* names) {
     for (int k = 0; k < PART_COUNT; ++k)
         CopyTextCut(WideOf(p.name[k]), names->part[k], kNamePartChars);
+}
+
+WORD Flags(const Person& p) {
+    return static_cast<WORD>(p.sex << kPersonSexShift & kPersonSexMask);
 }
 
 DWORD WritePages(const Pages& pages, CEOID owner, WORD ownerKind, const std::vector<CEOID>& sources,
@@ -128,85 +95,60 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         progress.Step();
     }
 
-    // Persons first, each as CreatePerson makes one: a person record without a Birth, then
-    // the Birth naming the person and the parents, then the person record naming the Birth.
-    // A person's own Birth must be the first entry of his or her list before any other
-    // event goes in, so the Births go parents first; a parent whose Birth comes later (a
-    // loop of parents) is set afterwards, as the individual view sets a parent.
+    // Persons first, without their Birth and Died events; then every event, naming its
+    // persons, without entering it into their lists; then the persons' references to their
+    // Birth and Died events, and the lists of all persons at once (each person's own Birth
+    // first, then date order, as entering the events one at a time makes them).
     const std::uint32_t n = static_cast<std::uint32_t>(d.persons.size());
     std::vector<CEOID> persons(n, 0), events(d.events.size(), 0);
     for (std::uint32_t p = 0; p < n; ++p) {
         const Person& person = d.persons[p];
         NameSet names;
         FillNames(person, &names);
-        WORD flags = static_cast<WORD>(person.sex << kPersonSexShift & kPersonSexMask);
-        persons[p] = WritePersonRecord(0, kNoEvent, kNoEvent, flags, names, L"");
+        persons[p] = WritePersonRecord(0, kNoEvent, kNoEvent, Flags(person), names, L"");
         if (!persons[p]) return Failed(what, L"writing a person");
         ++counts->persons;
         progress.Step();
     }
     auto personOid = [&](std::uint32_t p) { return p < n ? persons[p] : kNoPerson; };
-    std::vector<bool> born(n, false);
-    std::vector<std::uint32_t> later; // persons with a parent born after them
-    g_currentPerson = kNoPerson;
-    for (std::uint32_t p : ParentsFirst(d)) {
-        std::uint32_t b = d.persons[p].birth;
-        if (b >= d.events.size()) continue;
-        const Event& birth = d.events[b];
-        auto parent = [&](std::uint32_t q) {
-            if (q >= n) return kNoPerson;
-            if (!born[q]) later.push_back(p);
-            return born[q] ? persons[q] : kNoPerson;
-        };
-        CEOID father = parent(birth.first), mother = parent(birth.second);
-        events[b] = WriteEventRecord(0, persons[p], father, mother, birth.date.date1,
-                                     birth.date.date2, TYPE_BIRTH, birth.date.qualifier,
-                                     WideOf(birth.place), WideOf(birth.value), false);
-        if (!events[b]) return Failed(what, L"writing a Birth");
-        if (!WriteLongProperty(g_stores[STORE_PERSON], persons[p], kPersonBirth, events[b]))
-            return Failed(what, L"naming a person's Birth");
-        born[p] = true;
-        ++counts->events;
-        progress.Step();
-    }
-    for (std::uint32_t p : later) {
-        const Event& birth = d.events[d.persons[p].birth];
-        CEOID event = events[d.persons[p].birth];
-        CEOID father = kNoPerson, mother = kNoPerson;
-        GetEventParents(event, &father, &mother);
-        if (father == kNoPerson && birth.first < n &&
-            ChangeEventPerson(event, kEventFirst, kNoPerson, persons[birth.first]) != 0)
-            return Failed(what, L"setting a father");
-        if (mother == kNoPerson && birth.second < n &&
-            ChangeEventPerson(event, kEventSecond, kNoPerson, persons[birth.second]) != 0)
-            return Failed(what, L"setting a mother");
-    }
-    // Events latest first: each goes into its persons' lists before the events already
-    // there, so that the record layer's scan for its place stops at once.
-    std::vector<std::uint32_t> order;
-    for (std::uint32_t e = 0; e < d.events.size(); ++e)
-        if (!events[e]) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return d.events[a].date.date1 > d.events[b].date.date1;
-    });
+    // In the event store's order (first date), so that each goes in after the others.
+    // The keys are sorted apart from the events, which are too large to sort by.
+    std::vector<std::uint64_t> keys(d.events.size());
+    for (std::uint32_t e = 0; e < keys.size(); ++e)
+        keys[e] = std::uint64_t{d.events[e].date.date1} << 32 | e;
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = static_cast<std::uint32_t>(keys[k]);
+    std::vector<std::uint64_t>().swap(keys);
     for (std::uint32_t e : order) {
         const Event& ev = d.events[e];
-        // A Died event becomes the death event of the person it is the death of.
-        g_currentPerson = ev.principal < n && d.persons[ev.principal].death == e
-                              ? persons[ev.principal]
-                              : kNoPerson;
-        events[e] = WriteEventRecord(0, personOid(ev.principal), personOid(ev.first),
-                                     personOid(ev.second), ev.date.date1, ev.date.date2, ev.type,
-                                     ev.date.qualifier, WideOf(ev.place), WideOf(ev.value), false);
-        g_currentPerson = kNoPerson;
+        events[e] = WriteUnlistedEvent(personOid(ev.principal), personOid(ev.first),
+                                       personOid(ev.second), ev.date.date1, ev.date.date2, ev.type,
+                                       ev.date.qualifier, WideOf(PlaceOf(d, ev)), WideOf(ev.value));
         if (!events[e]) return Failed(what, L"writing an event");
         ++counts->events;
         progress.Step();
     }
+    // The person record again, now naming the Birth and Died events: one write each.
+    auto eventOid = [&](std::uint32_t e) { return e < events.size() ? events[e] : kNoEvent; };
+    for (std::uint32_t p = 0; p < n; ++p) {
+        const Person& person = d.persons[p];
+        CEOID birth = eventOid(person.birth), death = eventOid(person.death);
+        if (birth == kNoEvent && death == kNoEvent) continue;
+        NameSet names;
+        FillNames(person, &names);
+        if (!WritePersonRecord(persons[p], birth, death, Flags(person), names, L""))
+            return Failed(what, L"naming a person's Birth");
+    }
+    if (DWORD r = BuildEventLists()) {
+        if (what) *what = L"writing the event lists";
+        return r;
+    }
     for (std::uint32_t p = 0; p < n; ++p)
         if (DWORD r = WritePages(d.persons[p], persons[p], 0, sources, &progress, counts, what))
             return r;
-    for (std::uint32_t e = 0; e < d.events.size(); ++e)
+    for (std::uint32_t e : order)
         if (DWORD r = WritePages(d.events[e], events[e], 1, sources, &progress, counts, what))
             return r;
     return 0;

@@ -28,10 +28,10 @@ struct StoreCounts {
     std::uint32_t persons = 0, events = 0, notePages = 0, citationPages = 0, sources = 0;
 };
 
-// Writes everything into the open family file: sources, persons, events (each person's
-// Birth entry 0 of his or her list and named by the person record, as CreatePerson makes
-// it), then the note and citation pages. 0, or the platform's error code of the first write that
-// failed (*what says which).
+// Writes everything into the open family file: sources, persons, events, the persons'
+// references to their Birth and Died events, every person's event list at once (the own
+// Birth entry 0, as CreatePerson makes it), then the note and citation pages. 0, or the
+// platform's error code of the first write that failed (*what says which).
 DWORD WriteFamilyData(const gedcom::FamilyData& data, const StoreProgress* progress,
                       StoreCounts* counts, std::wstring* what);
 

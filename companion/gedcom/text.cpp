@@ -4,8 +4,16 @@
 namespace gedcom {
 
 void AppendUtf8(std::string& out, TextView text) {
+    // At most three bytes a unit (a surrogate pair: four for two); written in place.
+    std::size_t at = out.size();
+    out.resize(at + text.size() * 3);
+    char* p = out.data() + at;
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t c = text[i];
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
         if (IsHighSurrogate(static_cast<char16_t>(c)) && i + 1 < text.size() &&
             IsLowSurrogate(text[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -13,22 +21,21 @@ void AppendUtf8(std::string& out, TextView text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | c >> 6);
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xE0 | c >> 12);
+            *p++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xF0 | c >> 18);
+            *p++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string ToUtf8(TextView text) {

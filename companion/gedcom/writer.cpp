@@ -383,7 +383,7 @@ bool HasPrefix(const Text& text, const char16_t* prefix, Text* rest) {
 void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, TextView date,
                           const Text* place) {
     if (!date.empty()) AppendLine(out_, level, "DATE", date);
-    const Text& placeText = place ? *place : e.place;
+    const Text& placeText = place ? *place : PlaceOf(d_, e);
     if (!placeText.empty()) AppendLine(out_, level, "PLAC", placeText);
     WritePages(level, e, noteCount);
 }
@@ -404,7 +404,7 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
             ParsedDate parsed = ParseDate(rest);
             if (!parsed.complete && parsed.value == e.date) rank = RESTORE_DATE, date = rest;
         } else if (HasPrefix(note, kPlaceNotePrefix, &rest)) {
-            if (rest.size() > kMaxPlaceChars && CutUnits(rest, kMaxPlaceChars) == e.place)
+            if (rest.size() > kMaxPlaceChars && CutUnits(rest, kMaxPlaceChars) == PlaceOf(d_, e))
                 rank = RESTORE_PLACE, place = rest;
         } else if (attribute && HasPrefix(note, kValueNotePrefix, &rest)) {
             if (rest.size() > t.maxValue && CutUnits(rest, t.maxValue) == e.value)
@@ -420,7 +420,7 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
     bool famc = family != kNone && KindOf(e.type) == TypeKind::Child && e.type != TYPE_BIRTH;
     char16_t buffer[kDateChars];
     TextView dateText = haveDate ? TextView(date) : TextView(buffer, FormatDate(e.date, buffer));
-    bool anything = !dateText.empty() || !e.place.empty() || noteCount > 0 ||
+    bool anything = !dateText.empty() || e.place != kNone || noteCount > 0 ||
                     !e.citations.empty() || famc || !t.tag;
     // An event with nothing more to say is asserted with "Y".
     TextView lineValue = attribute  ? TextView(haveValue ? value : e.value)
@@ -507,7 +507,7 @@ void Writer::WritePerson(std::uint32_t p) {
         if (KindOf(ev.type) == TypeKind::Couple) continue; // written with the family
         // A Birth with nothing to say is left out: reading the file back makes it again.
         if (e == person.birth && (ev.date.qualifier & 7) == QUAL_EXACT &&
-            ev.date.date1 == kNoDate && ev.place.empty() && ev.notes.empty() &&
+            ev.date.date1 == kNoDate && ev.place == kNone && ev.notes.empty() &&
             ev.citations.empty())
             continue;
         WriteEvent(1, ev, eventFamily_[e]);
@@ -525,7 +525,7 @@ void Writer::WritePerson(std::uint32_t p) {
 bool Writer::IsPartnership(const FamOut& fam, const Event& e) const {
     if (e.type != TYPE_MARRIAGE || fam.events.size() != 1) return false;
     bool dated = (e.date.qualifier & 7) != QUAL_EXACT || e.date.date1 != kNoDate;
-    if (dated || !e.place.empty() || !e.value.empty()) return false;
+    if (dated || e.place != kNone || !e.value.empty()) return false;
     if (e.notes.empty() || e.notes.back() != kPartnershipNote) return false;
     // Reading the family back must make the same event: for a couple without children,
     // or to hold the family's notes and citations.

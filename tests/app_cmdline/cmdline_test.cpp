@@ -53,7 +53,7 @@ TEST_F(CommandLine, Commands) {
 
 TEST_F(CommandLine, CreateOverAnExistingFamilyLeavesItEmpty) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
     CloseFamilyFile();
     EXPECT_EQ(0, RunCommandLine(L"CREATEDBSET,Smith"));
     CEDBASEINFOEX info;

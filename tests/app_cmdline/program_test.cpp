@@ -36,19 +36,10 @@ std::set<std::wstring> CompanionView() {
 
 std::set<std::wstring> OwnView() {
     std::set<std::wstring> lines;
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE e = CeFindFirstDatabaseEx(&volume, 0);
-    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
-        CEOIDINFOEX info = {};
-        info.wVersion = 1;
-        CeOidGetInfoEx2(&volume, oid, &info);
-        const CEDBASEINFOEX& d = info.infDatabase;
+    for (const auto& [oid, d] : ListedDatabases(0))
         lines.insert(std::to_wstring(oid) + L"\t" + std::to_wstring(d.dwDbaseType) + L"\t" +
                      std::to_wstring(d.dwNumRecords) + L"\t" + std::to_wstring(d.dwSize) + L"\t" +
                      d.szDbaseName);
-    }
-    CeCloseHandle(e);
     return lines;
 }
 
@@ -59,7 +50,7 @@ TEST_F(Program, CreateWhileAnotherProcessHoldsAFamilyOpen) {
     ASSERT_EQ(0, RunHelper(L"kinfolio.exe", L"CREATEDBSET,Jones", &child));
     std::vector<CEOID> written;
     for (DWORD i = 0; i < 200; ++i) {
-        CEOID e = AddRecord(g_stores[STORE_EVENT], {Ui4(0x30013, i)});
+        CEOID e = AddRecord(g_stores[STORE_EVENT], {LongValue(0x30013, i)});
         ASSERT_NE(0u, e);
         written.push_back(e);
     }
@@ -70,7 +61,7 @@ TEST_F(Program, CreateWhileAnotherProcessHoldsAFamilyOpen) {
     EXPECT_EQ(200u, GetRecordCount(g_stores[STORE_EVENT]));
     for (DWORD i = 0; i < 200; i += 37)
         EXPECT_EQ(i, IndexOfRecord(g_stores[STORE_EVENT], written[i]));
-    ASSERT_NE(0u, AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")}));
+    ASSERT_NE(0u, AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")}));
     // A third process sees exactly what this one sees.
     EXPECT_EQ(OwnView(), CompanionView());
 
@@ -83,7 +74,7 @@ TEST_F(Program, CreateWhileAnotherProcessHoldsAFamilyOpen) {
 TEST_F(Program, ReplacingAFamilyHeldOpenElsewhereKeepsTheVolumeConsistent) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
     for (DWORD i = 0; i < 20; ++i)
-        AddRecord(g_stores[STORE_EVENT], {Ui4(0x30013, i)});
+        AddRecord(g_stores[STORE_EVENT], {LongValue(0x30013, i)});
     long code = RunProgram(L"CREATEDBSET,Smith");
     DWORD count = GetRecordCount(g_stores[STORE_EVENT]);
     EXPECT_TRUE(count == 20u || (code == 0 && (count == 0u || count == 0xFFFFFFFFu)))

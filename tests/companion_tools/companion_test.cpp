@@ -12,42 +12,19 @@ class Companion : public FamilyFileTest {
     std::string out, err;
 };
 
-CEOID MakeDatabase(const wchar_t* name, DWORD type, CEPROPID sortProp) {
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    CEDBASEINFOEX info = {};
-    info.wVersion = 1;
-    info.wNumSortOrder = 1;
-    info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE | CEDB_VALIDSORTSPEC;
-    wcscpy(info.szDbaseName, name);
-    info.dwDbaseType = type;
-    info.rgSortSpecs[0].wVersion = 1;
-    info.rgSortSpecs[0].wNumProps = 1;
-    info.rgSortSpecs[0].rgPropID[0] = sortProp;
-    return CeCreateDatabaseEx2(&volume, &info);
-}
-
 TEST_F(Companion, DatabasesListsEachOneInEnumerationOrder) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Jones")});
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Jones")});
     CloseFamilyFile();
     std::string expected;
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE e = CeFindFirstDatabaseEx(&volume, 0);
-    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
-        CEOIDINFOEX info = {};
-        info.wVersion = 1;
-        CeOidGetInfoEx2(&volume, oid, &info);
-        const CEDBASEINFOEX& d = info.infDatabase;
+    for (const auto& [oid, d] : ListedDatabases(0)) {
         char line[128];
         snprintf(line, sizeof line, "%lu\t%lu\t%lu\t%lu\t%ls\n", (unsigned long)oid,
                  (unsigned long)d.dwDbaseType, (unsigned long)d.dwNumRecords,
                  (unsigned long)d.dwSize, d.szDbaseName);
         expected += line;
     }
-    CeCloseHandle(e);
     ASSERT_EQ(0, Run(L"databases"));
     EXPECT_EQ(expected, out);
     EXPECT_NE(std::string::npos, out.find("\t1000\t2\t"));
@@ -55,7 +32,7 @@ TEST_F(Companion, DatabasesListsEachOneInEnumerationOrder) {
 }
 
 TEST_F(Companion, RecordsPrintsEveryTypeAsJsonInSortOrder) {
-    CEOID oid = MakeDatabase(L"Sample", 7, 0x10013);
+    CEOID oid = MakeDatabase(L"Sample", 7, {0x10013});
     ASSERT_NE(0u, oid);
     CEGUID volume;
     CREATE_SYSTEMGUID(&volume);
@@ -75,10 +52,11 @@ TEST_F(Companion, RecordsPrintsEveryTypeAsJsonInSortOrder) {
     ft.val.filetime.dwHighDateTime = 0x01D2A3B4;
     ft.val.filetime.dwLowDateTime = 0x0000FFFF;
     // Written out of order: 20 first, then 10.
-    CEOID second = AddRecord(db, {Ui4(0x10013, 20), Str(0x2001F, L"Quote \" back\\ new\nline"),
-                                  Blob(0x30041, blob, sizeof blob)});
-    CEOID first = AddRecord(db, {Ui4(0x10013, 10), Ui2(0x12, 65535), i2, i4, r8, flag, ft,
-                                 Str(0x9001F, L"M\u00fcller \U0001F333 \x01")});
+    CEOID second =
+        AddRecord(db, {LongValue(0x10013, 20), TextValue(0x2001F, L"Quote \" back\\ new\nline"),
+                       Blob(0x30041, blob, sizeof blob)});
+    CEOID first = AddRecord(db, {LongValue(0x10013, 10), WordValue(0x12, 65535), i2, i4, r8, flag,
+                                 ft, TextValue(0x9001F, L"M\u00fcller \U0001F333 \x01")});
     CeCloseHandle(db);
 
     ASSERT_EQ(0, Run(L"records Sample"));

@@ -193,6 +193,64 @@ TEST_F(Screen, ListOperations) {
     EXPECT_EQ(column, 1);
 }
 
+TEST_F(Screen, ReportColumnsRowsAndSelection) {
+    HWND list = Child(WC_LISTVIEWW, LVS_REPORT, kListId, 0, 0, 240, 200);
+    const int widths[3] = {90, 40, 70};
+    const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
+    InsertListColumns(list, widths, formats, 3);
+    for (int c = 0; c < 3; ++c) {
+        LVCOLUMNW col = {};
+        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&col)));
+        EXPECT_EQ(col.cx, widths[c]);
+        EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, formats[c]);
+        EXPECT_EQ(col.iSubItem, c);
+    }
+    EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT,
+              LVS_EX_FULLROWSELECT);
+
+    for (LPARAM data : {LPARAM{41}, LPARAM{7}, LPARAM{19}})
+        AppendListRow(list, data);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(ListItemData(list, 0), 41); // in the order appended
+    EXPECT_EQ(ListItemData(list, 2), 19);
+
+    LVITEMW mark = {};
+    mark.state = mark.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&mark));
+    SendMessageW(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&mark));
+    ClearListSelection(list);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED), 0);
+}
+
+TEST_F(Screen, PointsOverControlsAndTheirFonts) {
+    ShowWindow(dialog, SW_SHOWNA);
+    HWND label = Child(L"STATIC", 0, 1400, 20, 30, 80, 16);
+    EXPECT_TRUE(IsOverControl(dialog, 1400, POINT{20, 30}));
+    EXPECT_TRUE(IsOverControl(dialog, 1400, POINT{99, 45}));
+    EXPECT_FALSE(IsOverControl(dialog, 1400, POINT{100, 30})); // the right edge is outside
+    EXPECT_FALSE(IsOverControl(dialog, 1400, POINT{50, 46}));
+    EXPECT_FALSE(IsOverControl(dialog, 4242, POINT{20, 30})); // no such control
+    ShowWindow(label, SW_HIDE);
+    EXPECT_FALSE(IsOverControl(dialog, 1400, POINT{50, 35}));
+
+    HFONT font = CreateBoldSystemFont();
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    {
+        ControlDC cdc(dialog, 1400);
+        EXPECT_EQ(GetCurrentObject(cdc.dc, OBJ_FONT), font);
+    }
+    DeleteObject(font);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SexColouredStatic(dc, COLOUR_FEMALE),
+              reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(GetTextColor(dc), SexColour(COLOUR_FEMALE));
+    EXPECT_EQ(GetBkColor(dc), 0x00FFFFFFu);
+    DeleteDC(dc);
+}
+
 TEST_F(Screen, ComboFromConsecutiveStrings) {
     Child(WC_COMBOBOXW, CBS_DROPDOWNLIST, kComboId, 0, 0, 100, 200);
     FillCombo(dialog, kComboId, GetModuleHandleW(nullptr), 40064, 6, 5);

@@ -20,12 +20,12 @@ inline std::string CanonicalPages(const gedcom::Pages& p) {
     return out;
 }
 
-inline std::string CanonicalEvent(const gedcom::Event& e) {
+inline std::string CanonicalEvent(const gedcom::FamilyData& d, const gedcom::Event& e) {
     auto id = [](std::uint32_t v) { return std::to_string(static_cast<int>(v)); };
     return "type " + std::to_string(e.type) + " persons " + id(e.principal) + "," + id(e.first) +
            "," + id(e.second) + " date " + std::to_string(e.date.qualifier) + ":" +
            std::to_string(e.date.date1) + "-" + std::to_string(e.date.date2) + " place [" +
-           gedcom::ToUtf8(e.place) + "] value [" + gedcom::ToUtf8(e.value) + "]" +
+           gedcom::ToUtf8(gedcom::PlaceOf(d, e)) + "] value [" + gedcom::ToUtf8(e.value) + "]" +
            CanonicalPages(e);
 }
 
@@ -38,16 +38,16 @@ inline std::vector<std::string> Canonical(const gedcom::FamilyData& d) {
             line += gedcom::ToUtf8(person.name[k]) + (k + 1 < gedcom::PART_COUNT ? "|" : "]");
         line += " sex " + std::to_string(person.sex);
         line += " birth {" +
-                (person.birth < d.events.size() ? CanonicalEvent(d.events[person.birth]) : "") +
+                (person.birth < d.events.size() ? CanonicalEvent(d, d.events[person.birth]) : "") +
                 "}";
         line += " death {" +
-                (person.death < d.events.size() ? CanonicalEvent(d.events[person.death]) : "") +
+                (person.death < d.events.size() ? CanonicalEvent(d, d.events[person.death]) : "") +
                 "}";
         out.push_back(line + CanonicalPages(person));
     }
     std::vector<std::string> events;
     for (const gedcom::Event& e : d.events)
-        events.push_back("event " + CanonicalEvent(e));
+        events.push_back("event " + CanonicalEvent(d, e));
     std::sort(events.begin(), events.end());
     out.insert(out.end(), events.begin(), events.end());
     for (const gedcom::Source& s : d.sources) {

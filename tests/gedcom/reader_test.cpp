@@ -137,7 +137,7 @@ TEST(GedcomReader, EventsAndAttributesTakeTheirTypeDatePlaceAndValue) {
         EXPECT_EQ(c.qualifier, e.date.qualifier);
         EXPECT_EQ(c.date1, e.date.date1);
         EXPECT_EQ(c.date2, e.date.date2);
-        EXPECT_EQ(U(c.place), e.place);
+        EXPECT_EQ(U(c.place), PlaceOf(r.data, e));
         EXPECT_EQ(U(c.value), e.value);
     }
     EXPECT_EQ(std::vector<Text>{u"Born at the mill house."}, events[0]->notes);
@@ -235,7 +235,7 @@ TEST(GedcomReader, FamiliesBecomeBirthAdoptionAndCoupleEvents) {
         }
     EXPECT_EQ((std::vector<int>{4, 6, 3}), coupleTypes);
     EXPECT_EQ(std::vector<Text>{u"The Wickersham household."}, FindEvent(d, AMBROSE, 4)->notes);
-    EXPECT_EQ(U("St Swithin's, Barchester"), FindEvent(d, AMBROSE, 6)->place);
+    EXPECT_EQ(U("St Swithin's, Barchester"), PlaceOf(d, *FindEvent(d, AMBROSE, 6)));
     // A couple with neither event nor child keeps its partnership in a Marriage.
     const Event* partnership = FindEvent(d, CUTHBERT, TYPE_MARRIAGE);
     ASSERT_NE(nullptr, partnership);

@@ -133,6 +133,7 @@ namespace {
 
 TEST(GedcomWriter, AStreamedFileIsTheSameFileInPieces) {
     FamilyData d;
+    PlaceIndex places(&d.places);
     for (int i = 0; i < 20000; ++i) {
         Person p;
         p.name[PART_SURNAME] = u"Streamwell";
@@ -142,7 +143,7 @@ TEST(GedcomWriter, AStreamedFileIsTheSameFileInPieces) {
         birth.type = TYPE_BIRTH;
         birth.principal = static_cast<std::uint32_t>(i);
         birth.date.date1 = EncodeDate(1800 + i % 200, 1 + i % 12, 1 + i % 28);
-        birth.place = u"A place with a name long enough to fill the lines";
+        birth.place = places.Add(u"A place with a name long enough to fill the lines");
         d.events.push_back(birth);
         d.persons.push_back(p);
     }

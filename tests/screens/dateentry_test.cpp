@@ -211,14 +211,23 @@ TEST(DateEntry, RangeRowsFollowTheQualifier) {
                          "expect hidden $D2A\nexpect hidden $D2C\nexpect hidden $TO\n"
                          "expect text $D2C \"1910\"\n"
                          // ...but an exact date stores no second date.
+                         "ok\nexpect dialog $INDEX\n"
+                         // Straight from Between to exact.
+                         "command $CREATE\nexpect dialog $NEWP\ntype $SURNAME \"Direct\"\n"
+                         "type $QUAL \"BB\"\ntype $D1C \"1900\"\ntype $D2C \"1910\"\n"
+                         "type $QUAL \"E\"\nexpect text $QUAL \"Exact\"\n"
+                         "expect hidden $D2A\nexpect hidden $D2C\nexpect hidden $AND\n"
                          "ok\nexpect dialog $INDEX\n";
     Expect(RunScript(dev, DateIds(script)));
     OpenAgain();
-    Birth b = BirthOf(L"Switched");
-    ASSERT_TRUE(b.found);
-    EXPECT_EQ(b.date1, EncodeDate(1900, 0, 0));
-    EXPECT_EQ(b.date2, kNoDate);
-    EXPECT_EQ(b.qualifier, 0);
+    for (const wchar_t* surname : {L"Switched", L"Direct"}) {
+        SCOPED_TRACE(surname);
+        Birth b = BirthOf(surname);
+        ASSERT_TRUE(b.found);
+        EXPECT_EQ(b.date1, EncodeDate(1900, 0, 0));
+        EXPECT_EQ(b.date2, kNoDate);
+        EXPECT_EQ(b.qualifier, 0);
+    }
     CloseAgain();
 }
 

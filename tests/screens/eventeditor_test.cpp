@@ -57,37 +57,10 @@ CEOID AddPlacedEvent(CEOID principal, WORD type, DWORD date, CEOID first, const 
     return e;
 }
 
-std::vector<CEOID> ListOf(CEOID person) {
-    std::vector<CEOID> entries;
-    EventList list;
-    if (ReadEventList(person, &list)) entries.assign(list.entries, list.entries + list.count);
-    FreeEventList(&list);
-    return entries;
-}
-
-std::wstring PlaceOf(CEOID event) {
-    wchar_t place[130] = L"?";
-    ReadStringProperty(g_stores[STORE_EVENT], event, kEventPlace, place, 130);
-    return place;
-}
-
-DWORD FirstDate(CEOID event) {
-    DWORD d1 = 0, d2 = 0;
-    WORD q = 0;
-    int colour;
-    ReadEventDates(event, &d1, &d2, &q, &colour);
-    return d1;
-}
-
 CEOID DeathOf(CEOID person) {
     DWORD death = 0;
     ReadLongProperty(g_stores[STORE_PERSON], person, kPersonDeath, &death);
     return death;
-}
-
-bool EventExists(CEOID event) {
-    EventLinks e{};
-    return ReadEventLinksOf(event, &e);
 }
 } // namespace
 
@@ -179,6 +152,43 @@ TEST(EventEditor, ReplacingAndClearingASlotMovesTheEventBetweenThoseListsOnly) {
     EXPECT_EQ(EventSlot(wed, 1), kNoPerson);
     EXPECT_FALSE(ListHolds(xena, wed));
     EXPECT_TRUE(ListHolds(paul, wed));
+    EXPECT_EQ(ListOf(ruth), ruthBefore);
+    CloseAgain();
+}
+
+TEST(EventEditor, ReplacingTheHusbandForTheWifeWritesTheNewHusbandToPropertyZero) {
+    std::wstring dev = StartEditorFamily("editor-husband");
+    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
+    CEOID tom = AddPerson(L"Tom", L"Baker", SEX_MALE, kNoPerson, kNoPerson, 1928);
+    CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
+    CEOID ruth = AddPerson(L"Ruth", L"Adams", SEX_FEMALE, kNoPerson, kNoPerson, 1929);
+    CEOID wed = AddPlacedEvent(paul, EVENT_MARRIAGE, EncodeDate(1955, 0, 0), wendy, L"");
+    EndFamily(wendy, 0);
+    OpenAgain();
+    std::vector<CEOID> paulBefore = ListOf(paul), wendyBefore = ListOf(wendy),
+                       ruthBefore = ListOf(ruth);
+    CloseAgain();
+
+    // Shown for Wendy, the slot holds the husband; the chooser offers the men.
+    Expect(RunScript(dev, EdIds("expect dialog $VIEW\ntap $LIST row 1 col 1\n"
+                                "expect dialog $EDITOR\nexpect text $MAIN \"Wendy Stone\"\n"
+                                "expect text $CAP1 \"Husband:\"\n"
+                                "expect text $SLOT1 \"Paul Hill\"\n"
+                                "hold $SLOT1\nmenu $SLOT_CHOOSE\nexpect dialog $CHOOSER\n"
+                                "expect rows $CHOICES 2\n"
+                                "expect row $CHOICES 0 col 0 \"Baker, Tom\" colour blue\n"
+                                "tap $CHOICES row 0\nexpect dialog $EDITOR\n"
+                                "expect text $SLOT1 \"Tom Baker\"\nok\nexpect dialog $VIEW\n"
+                                "expect text $NAME \"Wendy Stone\"\n"
+                                "expect row $LIST 1 col 2 \"Tom Baker\" colour blue\n")));
+    OpenAgain();
+    EXPECT_EQ(EventSlot(wed, 0), tom);
+    EXPECT_EQ(EventSlot(wed, 1), wendy);
+    EXPECT_EQ(EventSlot(wed, 2), kNoPerson);
+    EXPECT_TRUE(ListHolds(tom, wed));
+    paulBefore.erase(std::remove(paulBefore.begin(), paulBefore.end(), wed), paulBefore.end());
+    EXPECT_EQ(ListOf(paul), paulBefore);
+    EXPECT_EQ(ListOf(wendy), wendyBefore);
     EXPECT_EQ(ListOf(ruth), ruthBefore);
     CloseAgain();
 }

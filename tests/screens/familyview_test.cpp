@@ -203,5 +203,11 @@ TEST(FamilyView, ParentsOfAFatherOnlyBirthAndNineCandidatesOfTen) {
                               "expect dialog $FAMILY\n"
                               "expect text $WIFE \"W0 Ross\"\n"
                               "expect text $WIVES \"9\"\n"
+                              "expect rows $EVENTS 1\n"
+                              // The menu opens on the current wife: entry 4 (W3) from W0,
+                              // W3 again while it is highlighted, then round to entry 1.
+                              "tap $WIVES\nmenu 4\nexpect text $WIFE \"W3 Ross\"\n"
+                              "tap $WIVES\nmenu 4\nexpect text $WIFE \"W3 Ross\"\n"
+                              "tap $WIVES\nmenu 1\nexpect text $WIFE \"W0 Ross\"\n"
                               "expect rows $EVENTS 1\n")));
 }

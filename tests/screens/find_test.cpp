@@ -1,4 +1,5 @@
-// The find dialog on the person index: the empty-surname message, the search and cancel.
+// The find dialog on the person index: the empty-surname message, the search with the row
+// found scrolled to the top, and cancel.
 // The search itself is tested against the store in tests/index.
 #include "tests/screens/harness.h"
 #include "tests/screens/index_people.h"
@@ -42,6 +43,10 @@ TEST(FindPerson, EmptySurnameIsRefusedThenTheSearchReturnsToTheIndex) {
                            "expect text $GIVEN \"abcdefghijklmnopqrst\"\nclear $GIVEN\n"
                            "type $SURNAME \"smith\"\ntype $GIVEN \"jo\"\nok\nexpect dialog $INDEX\n"
                            "expect rows $LIST 30\n"
+                           // The found row goes to the top, or the last page is shown.
+                           "expect top $LIST 13\n"
+                           "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"adams\"\n"
+                           "type $GIVEN \"john\"\nok\nexpect dialog $INDEX\nexpect top $LIST 10\n"
                            "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"Zz\"\n"
                            "command $CANCEL\nexpect dialog $INDEX\n"));
     EXPECT_EQ(run.exitCode, 0u) << run.errors;

@@ -4,6 +4,8 @@
 #include "device/objstore/objstore.h"
 #include "device/system/device.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -39,6 +41,48 @@ void RemoveTree(const std::wstring& dir) {
     RemoveDirectoryW(dir.c_str());
 }
 
+// What a file holds from byte `from` on.
+std::string FileTail(const std::wstring& path, long long from) {
+    std::string text;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return text;
+    if (_fseeki64(f, from, SEEK_SET) == 0) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+    }
+    fclose(f);
+    return text;
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The file in which the test wrapper keeps the Unix standard error that the programs share
+// (Xlib writes its errors there, not to the program's handles); empty when not run by it.
+std::wstring UnixErrorLog() {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"KINFOLIO_UNIX_STDERR", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return L"";
+    std::wstring p = L"Z:";
+    for (const wchar_t* c = path; *c; ++c)
+        p += *c == L'/' ? L'\\' : *c;
+    return p;
+}
+
+// A program run that provoked an X error failed, whatever its exit code says.
+void FailOnXErrors(const std::string& output, const char* where) {
+    for (const char* sign : {"X Error of failed request", "X protocol error", "BadWindow"})
+        if (output.find(sign) != std::string::npos) {
+            ADD_FAILURE() << "an X error in the program's " << where << ":\n" << output;
+            return;
+        }
+}
+
 DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
                  const std::wstring& commandLine, DWORD timeoutMs, std::string* errors) {
     std::wstring exe = BinFolder() + L"\\kinfolio.exe";
@@ -61,6 +105,8 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     DWORD code = 0xDEAD;
+    std::wstring unixLog = UnixErrorLog();
+    long long unixFrom = FileSize(unixLog);
     if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
                        &pi)) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
@@ -73,17 +119,10 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     }
     SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", nullptr);
     CloseHandle(err);
-    if (errors) {
-        errors->clear();
-        FILE* f = _wfopen(errPath.c_str(), L"rb");
-        if (f) {
-            char buf[4096];
-            size_t n;
-            while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-                errors->append(buf, n);
-            fclose(f);
-        }
-    }
+    std::string output = FileTail(errPath, 0);
+    FailOnXErrors(output, "output");
+    if (!unixLog.empty()) FailOnXErrors(FileTail(unixLog, unixFrom), "Unix standard error");
+    if (errors) *errors = output;
     return code;
 }
 } // namespace

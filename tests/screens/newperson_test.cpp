@@ -116,17 +116,18 @@ TEST(NewPerson, BrotherFromTheIndividualViewTakesTheFathersSurnameAndBothParents
     std::wstring dev = StartFamily("newperson-child");
     CEOID frank = AddPerson(L"Frank", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1900);
     CEOID mary = AddPerson(L"Mary", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1902);
-    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, frank, mary, 1930);
+    // Paul has his mother's surname: the new brother's comes from the father.
+    CEOID paul = AddPerson(L"Paul", L"Stone", SEX_MALE, frank, mary, 1930);
     CEOID wed = AddEvent(paul, EVENT_MARRIAGE, 1955);
     EndFamily(paul, 0);
-    // Index order: Hill Frank, Hill Paul, Stone Mary. Adam Hill sorts before Paul, and his
+    // Index order: Hill Frank, Stone Mary, Stone Paul. Adam Hill sorts before Paul, and his
     // undated Birth before Paul's dated events: the view keeps showing Paul.
-    std::string script = "expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n"
-                         "tap $TABS\nexpect text $SIBLINGS \"0\"\n"
+    std::string script = "expect dialog $VIEW\nexpect text $NAME \"Paul Stone\"\n"
+                         "tap $TABS tab 2\nexpect text $SIBLINGS \"0\"\n"
                          "command $NEW\nexpect dialog $NEWP\n"
                          "expect text $SURNAME \"Hill\"\nexpect greyed command $OPEN\n"
                          "type $GIVEN1 \"Adam\"\nok\n"
-                         "expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n"
+                         "expect dialog $VIEW\nexpect text $NAME \"Paul Stone\"\n"
                          "expect text $SIBLINGS \"1\"\n"
                          "expect row $LIST 0 col 2 \"Adam Hill\" colour blue\n";
     Expect(RunScript(dev, NewIds(script)));

@@ -1,5 +1,6 @@
 // The event type chooser from the individual view (events by category, remembered between
-// openings and in the settings) and from the family view (couple events only).
+// openings and in the settings; attributes alone on the attributes tab) and from the family
+// view (couple events only).
 #include "tests/screens/views_fixture.h"
 
 #include "device/system/registry.h"
@@ -14,6 +15,9 @@ std::string TypeIds(const std::string& script) {
                            {"CATEGORY", std::to_string(IDC_TYPE_CATEGORY)},
                            {"EDITOR", std::to_string(IDD_EVENT_EDITOR)},
                            {"TYPE", std::to_string(IDC_EVENT_TYPE_NAME)},
+                           {"FACT", std::to_string(IDD_ATTRIBUTE_EDITOR)},
+                           {"FACT_TYPE", std::to_string(IDC_ATTRIBUTE_TYPE_NAME)},
+                           {"VALUE", std::to_string(IDC_ATTRIBUTE_VALUE)},
                        });
 }
 
@@ -98,4 +102,42 @@ TEST(TypeChooser, CoupleEventsOnlyFromTheFamilyView) {
         "tap $TYPES row 1\nexpect dialog $EDITOR\nexpect text $TYPE \"Engagement\"\n"
         "ok\nexpect dialog $FAMILY\nexpect rows $EVENTS 2\n";
     Expect(RunScript(dev, TypeIds(script)));
+}
+
+TEST(TypeChooser, OnTheAttributesTabOnlyAttributesAndOkChoosesNothing) {
+    std::wstring dev = StartFamily("types-attributes");
+    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
+    EndFamily(paul, 0);
+    // The ten attributes, in table order, without a category filter. OK ends the chooser
+    // with 9999, which creates nothing (0 would be an Adoption).
+    std::string script =
+        "expect dialog $VIEW\ntap $TABS tab 1\nexpect rows $LIST 0\n"
+        "command $NEW\nexpect dialog $TYPES_DLG\nexpect hidden $CATEGORY\n"
+        "expect rows $TYPES 10\n" +
+        Row(0, "Caste", "Cast") + Row(3, "Identification Number", "IDNo") +
+        Row(8, "Social Security Number", "SSN") + Row(9, "Title", "Titl") + "screenshot " +
+        ShotPath(dev, "type-chooser-attributes.png") +
+        "\nok\nexpect dialog $VIEW\nexpect rows $LIST 0\n"
+        // A tapped type opens the attribute editor on the new fact; the value is cut to the
+        // type's length.
+        "command $NEW\nexpect dialog $TYPES_DLG\ntap $TYPES row 8\n"
+        "expect dialog $FACT\nexpect text $FACT_TYPE \"Social Security Number\"\n"
+        "expect focus $VALUE\ntype $VALUE \"123-45-67890\"\n"
+        "expect text $VALUE \"123-45-6789\"\nok\n"
+        "expect dialog $VIEW\nexpect rows $LIST 1\n"
+        "expect row $LIST 0 col 0 \"SSN\"\nexpect row $LIST 0 col 1 \"123-45-6789\"\n"
+        // Back on the events tab the chooser lists events again.
+        "tap $TABS tab 0\ncommand $NEW\nexpect dialog $TYPES_DLG\nexpect shown $CATEGORY\n"
+        "ok\nexpect dialog $VIEW\nexpect rows $LIST 1\n";
+    Expect(RunScript(dev, TypeIds(script)));
+    OpenAgain();
+    EXPECT_EQ(GetRecordCount(g_stores[STORE_EVENT]), 2u);
+    std::vector<CEOID> list = ListOf(paul);
+    ASSERT_EQ(list.size(), 2u);
+    EventLinks e{};
+    ASSERT_TRUE(ReadEventLinksOf(list[1], &e));
+    EXPECT_EQ(e.type, 48);
+    EXPECT_EQ(e.principal, paul);
+    EXPECT_EQ(EventText(list[1], kEventValue), L"123-45-6789");
+    CloseAgain();
 }

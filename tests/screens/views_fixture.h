@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace views {
 
@@ -114,6 +115,33 @@ inline CEOID ListEntry(CEOID person, DWORD index) {
     if (ReadEventList(person, &list) && index < list.count) e = list.entries[index];
     FreeEventList(&list);
     return e;
+}
+inline std::vector<CEOID> ListOf(CEOID person) {
+    std::vector<CEOID> entries;
+    EventList list;
+    if (ReadEventList(person, &list)) entries.assign(list.entries, list.entries + list.count);
+    FreeEventList(&list);
+    return entries;
+}
+inline bool EventExists(CEOID event) {
+    EventLinks e{};
+    return ReadEventLinksOf(event, &e);
+}
+// A text property of an event ("?" when it cannot be read).
+inline std::wstring EventText(CEOID event, CEPROPID prop) {
+    wchar_t text[256] = L"?";
+    ReadStringProperty(g_stores[STORE_EVENT], event, prop, text, 256);
+    return text;
+}
+inline std::wstring PlaceOf(CEOID event) {
+    return EventText(event, kEventPlace);
+}
+inline DWORD FirstDate(CEOID event) {
+    DWORD d1 = 0, d2 = 0;
+    WORD q = 0;
+    int colour;
+    ReadEventDates(event, &d1, &d2, &q, &colour);
+    return d1;
 }
 
 // The last view stored for the family file.

@@ -27,18 +27,8 @@ struct GestureScreen {
         dlg = MakeScreen(L"Gestures", kItems, 3, &log);
         list = GetDlgItem(dlg, kListId);
         tree = GetDlgItem(dlg, kTreeId);
-        LVCOLUMNW col = {};
-        col.mask = LVCF_WIDTH;
-        col.cx = 200;
-        SendMessageW(list, LVM_INSERTCOLUMNW, 0, (LPARAM)&col);
         const wchar_t* names[] = {L"Ann", L"Bob", L"Cid"};
-        for (int i = 0; i < 3; ++i) {
-            LVITEMW it = {};
-            it.mask = LVIF_TEXT;
-            it.iItem = i;
-            it.pszText = (wchar_t*)names[i];
-            SendMessageW(list, LVM_INSERTITEMW, 0, (LPARAM)&it);
-        }
+        FillTextList(list, 200, names, 3);
         for (int i = 0; i < 2; ++i) {
             TVINSERTSTRUCTW ins = {};
             ins.hParent = TVI_ROOT;

@@ -88,12 +88,7 @@ TEST(HelpViewer, ShowsTheTopicFullScreen) {
     Viewer v;
     ASSERT_TRUE(Start(&v, L"file:" + path + L"#quality"));
     EXPECT_EQ(L"Citation quality", Text(v.window));
-    RECT rc;
-    GetWindowRect(v.window, &rc);
-    EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(26, rc.top);
-    EXPECT_EQ(240, rc.right);
-    EXPECT_EQ(320, rc.bottom);
+    ExpectRect(WindowRect(v.window), 0, 26, 240, 320);
     EXPECT_TRUE(GetWindowLongPtrW(v.window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     std::wstring text = Text(GetDlgItem(v.window, 100));
     EXPECT_EQ(L"How far the source can be trusted.", text);

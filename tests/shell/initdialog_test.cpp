@@ -14,19 +14,6 @@ std::wstring Text(HWND hwnd) {
     return buf;
 }
 
-RECT WindowRect(HWND hwnd) {
-    RECT rc = {};
-    GetWindowRect(hwnd, &rc);
-    return rc;
-}
-
-void ExpectRect(const RECT& rc, LONG l, LONG t, LONG r, LONG b) {
-    EXPECT_EQ(l, rc.left);
-    EXPECT_EQ(t, rc.top);
-    EXPECT_EQ(r, rc.right);
-    EXPECT_EQ(b, rc.bottom);
-}
-
 TEST(InitDialog, PlacesTheScreenBetweenNavBarAndMenuBar) {
     // A screen with a menu bar stops above it; one without reaches the screen's bottom.
     struct Case {

@@ -57,12 +57,7 @@ TEST(MenuBar, IsAToolbarAlongTheBottomWithTheResourceButtons) {
     // The bar stands in a window of its own, owned by the screen, below the screen.
     EXPECT_EQ(s.bar, SHFindMenuBar(s.dlg));
     EXPECT_EQ(s.dlg, GetWindow(GetParent(s.bar), GW_OWNER));
-    RECT rc;
-    GetWindowRect(s.bar, &rc);
-    EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(294, rc.top);
-    EXPECT_EQ(240, rc.right);
-    EXPECT_EQ(320, rc.bottom);
+    ExpectRect(WindowRect(s.bar), 0, 294, 240, 320);
     EXPECT_TRUE(IsWindowVisible(s.bar));
 
     ASSERT_EQ(3, SendMessageW(s.bar, TB_BUTTONCOUNT, 0, 0));

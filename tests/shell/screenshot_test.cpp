@@ -32,18 +32,8 @@ TEST(Screenshot, CapturesTheDeviceScreenAsAPng) {
     ScreenLog log;
     HWND dlg = MakeScreen(L"Ann Mary Smith", kItems, 5, &log);
     HWND list = GetDlgItem(dlg, 1005);
-    LVCOLUMNW col = {};
-    col.mask = LVCF_WIDTH;
-    col.cx = 150;
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, (LPARAM)&col);
     const wchar_t* rows[] = {L"B 1901 Leeds", L"M 1925 York", L"D 1970 Hull"};
-    for (int i = 0; i < 3; ++i) {
-        LVITEMW it = {};
-        it.mask = LVIF_TEXT;
-        it.iItem = i;
-        it.pszText = (wchar_t*)rows[i];
-        SendMessageW(list, LVM_INSERTITEMW, 0, (LPARAM)&it);
-    }
+    FillTextList(list, 150, rows, 3);
     SHMENUBARINFO mb = {};
     mb.cbSize = sizeof mb;
     mb.hwndParent = dlg;

@@ -127,6 +127,33 @@ POINT Center(const RECT& rc) {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+RECT WindowRect(HWND hwnd) {
+    RECT rc = {};
+    GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+void ExpectRect(const RECT& rc, LONG left, LONG top, LONG right, LONG bottom) {
+    EXPECT_EQ(left, rc.left);
+    EXPECT_EQ(top, rc.top);
+    EXPECT_EQ(right, rc.right);
+    EXPECT_EQ(bottom, rc.bottom);
+}
+
+void FillTextList(HWND list, int width, const wchar_t* const* texts, int count) {
+    LVCOLUMNW col = {};
+    col.mask = LVCF_WIDTH;
+    col.cx = width;
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, (LPARAM)&col);
+    for (int i = 0; i < count; ++i) {
+        LVITEMW it = {};
+        it.mask = LVIF_TEXT;
+        it.iItem = i;
+        it.pszText = (wchar_t*)texts[i];
+        SendMessageW(list, LVM_INSERTITEMW, 0, (LPARAM)&it);
+    }
+}
+
 int ScreenLog::Count(UINT msg, UINT_PTR code) const {
     int n = 0;
     for (const ScreenEvent& e : events)

@@ -30,6 +30,13 @@ void Tap(POINT pt);
 void RightClick(POINT pt);
 POINT Center(const RECT& rc);
 
+// The window's rectangle in screen coordinates, and a check of all four edges.
+RECT WindowRect(HWND hwnd);
+void ExpectRect(const RECT& rc, LONG left, LONG top, LONG right, LONG bottom);
+
+// Gives a list view one column of that width and a text row for each of the texts.
+void FillTextList(HWND list, int width, const wchar_t* const* texts, int count);
+
 // What a test screen's dialog procedure saw.
 struct ScreenEvent {
     UINT msg;       // WM_COMMAND, WM_NOTIFY, WM_CONTEXTMENU, WM_SETTINGCHANGE

@@ -76,7 +76,7 @@ TEST_F(FamilyFile, OpeningAnUnknownNameCreatesAndOpensAllSix) {
 
 TEST_F(FamilyFile, OpenRecreatesAMissingStoreAndKeepsTheOthers) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    CEOID person = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
+    CEOID person = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
     ASSERT_NE(0u, person);
     CloseFamilyFile();
     CEGUID volume;
@@ -115,8 +115,8 @@ TEST_F(FamilyFile, BadBaseNamesAreRefused) {
 
 TEST_F(FamilyFile, CreateOverAnExistingFamilyReplacesIt) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    CEOID person = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
-    AddRecord(g_stores[STORE_NOTE], {Ui4(0x13, person), Ui2(0x10012, 0)});
+    CEOID person = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
+    AddRecord(g_stores[STORE_NOTE], {LongValue(0x13, person), WordValue(0x10012, 0)});
     CloseFamilyFile();
     WriteLastView(L"Smith", person, 0);
 
@@ -128,7 +128,7 @@ TEST_F(FamilyFile, CreateOverAnExistingFamilyReplacesIt) {
 
 TEST_F(FamilyFile, CreateFailsWhenTheOldFamilyCannotBeRemoved) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    CEOID person = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
+    CEOID person = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
     // The family file is open (here, in this process): its stores cannot be deleted.
     DWORD r = CreateFamilyFile(L"Smith");
     EXPECT_NE(0u, r);
@@ -172,21 +172,12 @@ TEST_F(FamilyFile, OpenFailsWhenAMissingStoreCannotBeMade) {
 TEST_F(FamilyFile, ListShowsPersonStoresEndingInP) {
     ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
     ASSERT_EQ(0u, OpenFamilyFile(L"Jones"));
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Jones")});
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Jones")});
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Jones")});
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Jones")});
     CloseFamilyFile();
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    CEDBASEINFOEX info;
     // A type-1000 store whose name does not end in "P", and a "P" store of another type.
-    for (auto [name, type] : {std::pair{L"Notes1000", 1000u}, std::pair{L"OtherP", 2000u}}) {
-        info = {};
-        info.wVersion = 1;
-        info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE;
-        wcscpy(info.szDbaseName, name);
-        info.dwDbaseType = type;
-        ASSERT_NE(0u, CeCreateDatabaseEx2(&volume, &info));
-    }
+    ASSERT_NE(0u, MakeDatabase(L"Notes1000", 1000));
+    ASSERT_NE(0u, MakeDatabase(L"OtherP", 2000));
     std::vector<FamilyFileEntry> files = ListFamilyFiles();
     std::vector<std::wstring> names;
     for (const FamilyFileEntry& f : files)
@@ -205,17 +196,10 @@ TEST_F(FamilyFile, ListFollowsTheEnumerationOrder) {
     for (const wchar_t* name : {L"Mm", L"Aa", L"Zz"})
         ASSERT_EQ(0u, CreateFamilyFile(name));
     std::vector<std::wstring> expected;
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE e = CeFindFirstDatabaseEx(&volume, 1000);
-    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
-        CEOIDINFOEX info = {};
-        info.wVersion = 1;
-        CeOidGetInfoEx2(&volume, oid, &info);
-        std::wstring n = info.infDatabase.szDbaseName;
+    for (const ListedDatabase& d : ListedDatabases(1000)) {
+        std::wstring n = d.info.szDbaseName;
         expected.push_back(n.substr(0, n.size() - 1));
     }
-    CeCloseHandle(e);
     std::vector<std::wstring> listed;
     for (const FamilyFileEntry& f : ListFamilyFiles())
         listed.push_back(f.baseName);
@@ -228,11 +212,11 @@ TEST_F(FamilyFile, SizeIsTheSumOfTheSixStores) {
     std::vector<BYTE> block(8192, 0x5A);
     for (DWORD i = 0; i < 160; ++i)
         ASSERT_NE(0u, AddRecord(g_stores[STORE_EVENTLIST],
-                                {Ui4(0x13, i), Blob(0x10041, block.data(), 8192)}));
-    AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Big")});
+                                {LongValue(0x13, i), Blob(0x10041, block.data(), 8192)}));
+    AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Big")});
     CloseFamilyFile();
     ASSERT_EQ(0u, OpenFamilyFile(L"Small"));
-    AddRecord(g_stores[STORE_SOURCE], {Str(0x2001F, L"Parish register")});
+    AddRecord(g_stores[STORE_SOURCE], {TextValue(0x2001F, L"Parish register")});
     CloseFamilyFile();
 
     for (const wchar_t* base : {L"Big", L"Small"}) {
@@ -283,8 +267,8 @@ TEST_F(FamilyFile, DeleteReportsAStoreThatStaysOpen) {
 
 TEST_F(FamilyFile, RenameMovesStoresRecordsAndLastView) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    CEOID person = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
-    CEOID note = AddRecord(g_stores[STORE_NOTE], {Ui4(0x13, person), Ui2(0x10012, 0)});
+    CEOID person = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
+    CEOID note = AddRecord(g_stores[STORE_NOTE], {LongValue(0x13, person), WordValue(0x10012, 0)});
     CloseFamilyFile();
     WriteLastView(L"Smith", person, 0);
 
@@ -327,14 +311,7 @@ TEST_F(FamilyFile, RenameIsAllOrNothing) {
     ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
     WriteLastView(L"Smith", 3, 4);
     // A lone store already holds one of the new names: the fifth rename fails.
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    CEDBASEINFOEX info = {};
-    info.wVersion = 1;
-    info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE;
-    wcscpy(info.szDbaseName, L"JonesN");
-    info.dwDbaseType = 5000;
-    ASSERT_NE(0u, CeCreateDatabaseEx2(&volume, &info));
+    ASSERT_NE(0u, MakeDatabase(L"JonesN", 5000));
 
     EXPECT_NE(0u, RenameFamilyFile(L"Smith", L"Jones"));
     EXPECT_EQ(6, StoresPresent(L"Smith"));
@@ -359,10 +336,10 @@ TEST_F(FamilyFile, RenameOfAMissingFamilyChangesNothing) {
 TEST_F(FamilyFile, EmptyDeletesEveryRecordAndReportsProgress) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
     for (int i = 0; i < 4; ++i)
-        AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Smith")});
+        AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
     for (DWORD i = 0; i < 3; ++i)
-        AddRecord(g_stores[STORE_EVENT], {Ui4(0x30013, i)});
-    AddRecord(g_stores[STORE_CITATION], {Ui4(0x13, 1), Ui2(0x10012, 0)});
+        AddRecord(g_stores[STORE_EVENT], {LongValue(0x30013, i)});
+    AddRecord(g_stores[STORE_CITATION], {LongValue(0x13, 1), WordValue(0x10012, 0)});
     ProgressLog log;
     FamilyProgress p = log.Sink();
     EmptyFamilyFile(&p);
@@ -387,7 +364,7 @@ TEST_F(FamilyFile, EmptyOfAnEmptyFamilyShowsNoProgress) {
 
 TEST_F(FamilyFile, RecordCountAndDeleteByHandle) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
-    AddRecord(g_stores[STORE_SOURCE], {Str(0x2001F, L"Census")});
+    AddRecord(g_stores[STORE_SOURCE], {TextValue(0x2001F, L"Census")});
     EXPECT_EQ(1u, GetRecordCount(g_stores[STORE_SOURCE]));
     DeleteStoreByHandle(&g_stores[STORE_SOURCE]);
     EXPECT_EQ(nullptr, g_stores[STORE_SOURCE]);

@@ -4,6 +4,7 @@
 #include "device/objstore/objstore.h"
 #include "device/system/registry.h"
 #include "store/familyfile.h"
+#include "store/records.h"
 #include "tests/system/fresh_device.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,8 @@
 #include <string>
 #include <vector>
 
-inline CEPROPVAL Ui4(CEPROPID id, DWORD v) {
-    CEPROPVAL p = {};
-    p.propid = id;
-    p.val.ulVal = v;
-    return p;
-}
-inline CEPROPVAL Ui2(CEPROPID id, WORD v) {
-    CEPROPVAL p = {};
-    p.propid = id;
-    p.val.uiVal = v;
-    return p;
-}
-inline CEPROPVAL Str(CEPROPID id, const wchar_t* s) {
-    CEPROPVAL p = {};
-    p.propid = id;
-    p.val.lpwstr = const_cast<LPWSTR>(s);
-    return p;
-}
+// Values of records written straight to a store: LongValue, WordValue and TextValue of the
+// record layer, and a blob.
 inline CEPROPVAL Blob(CEPROPID id, const void* bytes, DWORD n) {
     CEPROPVAL p = {};
     p.propid = id;
@@ -41,6 +26,48 @@ inline CEPROPVAL Blob(CEPROPID id, const void* bytes, DWORD n) {
 inline CEOID AddRecord(HANDLE store, std::initializer_list<CEPROPVAL> values) {
     std::vector<CEPROPVAL> v(values);
     return CeWriteRecordProps(store, 0, (WORD)v.size(), v.data());
+}
+
+// Creates a database straight in the object store, sorted on the listed properties (none:
+// no sort order). Its CEOID, 0 on failure.
+inline CEOID MakeDatabase(const wchar_t* name, DWORD type,
+                          std::initializer_list<CEPROPID> sortProps = {}) {
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    CEDBASEINFOEX info = {};
+    info.wVersion = 1;
+    info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE;
+    wcscpy(info.szDbaseName, name);
+    info.dwDbaseType = type;
+    if (sortProps.size()) {
+        info.dwFlags |= CEDB_VALIDSORTSPEC;
+        info.wNumSortOrder = 1;
+        info.rgSortSpecs[0].wVersion = 1;
+        for (CEPROPID prop : sortProps)
+            info.rgSortSpecs[0].rgPropID[info.rgSortSpecs[0].wNumProps++] = prop;
+    }
+    return CeCreateDatabaseEx2(&volume, &info);
+}
+
+// The databases of that type (0: all) with their descriptions, in the object store's
+// enumeration order.
+struct ListedDatabase {
+    CEOID oid;
+    CEDBASEINFOEX info;
+};
+inline std::vector<ListedDatabase> ListedDatabases(DWORD type) {
+    std::vector<ListedDatabase> listed;
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    HANDLE e = CeFindFirstDatabaseEx(&volume, type);
+    while (CEOID oid = CeFindNextDatabaseEx(e, &volume)) {
+        CEOIDINFOEX info = {};
+        info.wVersion = 1;
+        CeOidGetInfoEx2(&volume, oid, &info);
+        listed.push_back({oid, info.infDatabase});
+    }
+    CeCloseHandle(e);
+    return listed;
 }
 
 inline std::wstring StoreName(const wchar_t* base, int index) {

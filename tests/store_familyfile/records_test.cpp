@@ -17,9 +17,9 @@ class Records : public FamilyFileTest {
 TEST_F(Records, PositionsFollowTheSortOrder) {
     HANDLE events = Store(STORE_EVENT);
     EXPECT_EQ(0u, SeekToFirst(events));
-    CEOID e30 = AddRecord(events, {Ui4(0x30013, 30)});
-    CEOID e10 = AddRecord(events, {Ui4(0x30013, 10)});
-    CEOID e20 = AddRecord(events, {Ui4(0x30013, 20)});
+    CEOID e30 = AddRecord(events, {LongValue(0x30013, 30)});
+    CEOID e10 = AddRecord(events, {LongValue(0x30013, 10)});
+    CEOID e20 = AddRecord(events, {LongValue(0x30013, 20)});
     EXPECT_EQ(e20, SeekToIndex(events, 1));
     EXPECT_EQ(0u, SeekToIndex(events, 3));
     EXPECT_EQ(e10, SeekToFirst(events));
@@ -30,16 +30,16 @@ TEST_F(Records, PositionsFollowTheSortOrder) {
     EXPECT_EQ(0u, IndexOfRecord(events, e10));
     EXPECT_EQ(0xFFFFFFFFu, IndexOfRecord(events, e10 ^ 0x5A5A5A));
     // A record of another store is not in this one.
-    CEOID person = AddRecord(Store(STORE_PERSON), {Str(0x3001F, L"Smith")});
+    CEOID person = AddRecord(Store(STORE_PERSON), {TextValue(0x3001F, L"Smith")});
     EXPECT_EQ(0xFFFFFFFFu, IndexOfRecord(events, person));
 }
 
 TEST_F(Records, FirstOwnedIsTheOwnersLowestPage) {
     HANDLE notes = Store(STORE_NOTE);
-    AddRecord(notes, {Ui4(0x13, 5), Ui2(0x10012, 1)});
-    CEOID first5 = AddRecord(notes, {Ui4(0x13, 5), Ui2(0x10012, 0)});
-    CEOID only3 = AddRecord(notes, {Ui4(0x13, 3), Ui2(0x10012, 7)});
-    CEOID only9 = AddRecord(notes, {Ui4(0x13, 9), Ui2(0x10012, 0)});
+    AddRecord(notes, {LongValue(0x13, 5), WordValue(0x10012, 1)});
+    CEOID first5 = AddRecord(notes, {LongValue(0x13, 5), WordValue(0x10012, 0)});
+    CEOID only3 = AddRecord(notes, {LongValue(0x13, 3), WordValue(0x10012, 7)});
+    CEOID only9 = AddRecord(notes, {LongValue(0x13, 9), WordValue(0x10012, 0)});
     EXPECT_EQ(first5, SeekFirstOwned(notes, 5));
     EXPECT_EQ(1u, IndexOfRecord(notes, first5));
     EXPECT_EQ(only3, SeekFirstOwned(notes, 3));
@@ -50,7 +50,7 @@ TEST_F(Records, FirstOwnedIsTheOwnersLowestPage) {
 
 TEST_F(Records, StringReads) {
     HANDLE persons = Store(STORE_PERSON);
-    CEOID p = AddRecord(persons, {Str(0x3001F, L"Hartley"), Str(0x4001F, L"Ann")});
+    CEOID p = AddRecord(persons, {TextValue(0x3001F, L"Hartley"), TextValue(0x4001F, L"Ann")});
     wchar_t buf[32];
     EXPECT_EQ(0u, ReadStringProperty(persons, p, 0x3001F, buf, 32));
     EXPECT_STREQ(L"Hartley", buf);
@@ -69,8 +69,8 @@ TEST_F(Records, CurrentRecordReadsFollowTheOpenFlags) {
     // The person store is opened with auto-increment: each read of the current record
     // moves on. The note store is not: the current record stays.
     HANDLE persons = Store(STORE_PERSON);
-    AddRecord(persons, {Str(0x3001F, L"Adams")});
-    AddRecord(persons, {Str(0x3001F, L"Baker")});
+    AddRecord(persons, {TextValue(0x3001F, L"Adams")});
+    AddRecord(persons, {TextValue(0x3001F, L"Baker")});
     wchar_t a[16], b[16];
     ASSERT_NE(0u, SeekToFirst(persons));
     ASSERT_EQ(0u, ReadStringProperty(persons, 0, 0x3001F, a, 16));
@@ -79,8 +79,8 @@ TEST_F(Records, CurrentRecordReadsFollowTheOpenFlags) {
     EXPECT_STREQ(L"Baker", b);
 
     HANDLE notes = Store(STORE_NOTE);
-    AddRecord(notes, {Ui4(0x13, 1), Ui2(0x10012, 0), Str(0x3001F, L"one")});
-    AddRecord(notes, {Ui4(0x13, 2), Ui2(0x10012, 0), Str(0x3001F, L"two")});
+    AddRecord(notes, {LongValue(0x13, 1), WordValue(0x10012, 0), TextValue(0x3001F, L"one")});
+    AddRecord(notes, {LongValue(0x13, 2), WordValue(0x10012, 0), TextValue(0x3001F, L"two")});
     ASSERT_NE(0u, SeekToFirst(notes));
     ASSERT_EQ(0u, ReadStringProperty(notes, 0, 0x3001F, a, 16));
     ASSERT_EQ(0u, ReadStringProperty(notes, 0, 0x3001F, b, 16));
@@ -90,7 +90,7 @@ TEST_F(Records, CurrentRecordReadsFollowTheOpenFlags) {
 
 TEST_F(Records, NumberReadsAndWrites) {
     HANDLE notes = Store(STORE_NOTE);
-    CEOID n = AddRecord(notes, {Ui4(0x13, 70), Ui2(0x10012, 2), Ui2(0x20012, 1)});
+    CEOID n = AddRecord(notes, {LongValue(0x13, 70), WordValue(0x10012, 2), WordValue(0x20012, 1)});
     WORD w = 0;
     DWORD l = 0;
     EXPECT_EQ(0u, ReadWordProperty(notes, n, 0x20012, &w));

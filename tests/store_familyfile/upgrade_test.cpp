@@ -66,30 +66,20 @@ class Upgrade : public FamilyFileTest {
     };
     void MakeOldFamily(const std::vector<OldRecord>& records) {
         ASSERT_EQ(0u, OpenFamilyFile(L"Old"));
-        person1 = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Adams")});
-        person2 = AddRecord(g_stores[STORE_PERSON], {Str(0x3001F, L"Baker")});
-        event1 = AddRecord(g_stores[STORE_EVENT], {Ui4(0x30013, 0x1234)});
+        person1 = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Adams")});
+        person2 = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Baker")});
+        event1 = AddRecord(g_stores[STORE_EVENT], {LongValue(0x30013, 0x1234)});
         DeleteStoreByHandle(&g_stores[STORE_EVENTLIST]);
         CloseFamilyFile();
 
+        CEOID oid = MakeDatabase(L"OldX", 3000, {0x13, 0x10012});
+        ASSERT_NE(0u, oid);
         CEGUID volume;
         CREATE_SYSTEMGUID(&volume);
-        CEDBASEINFOEX info = {};
-        info.wVersion = 1;
-        info.wNumSortOrder = 1;
-        info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE | CEDB_VALIDSORTSPEC;
-        wcscpy(info.szDbaseName, L"OldX");
-        info.dwDbaseType = 3000;
-        info.rgSortSpecs[0].wVersion = 1;
-        info.rgSortSpecs[0].wNumProps = 2;
-        info.rgSortSpecs[0].rgPropID[0] = 0x13;
-        info.rgSortSpecs[0].rgPropID[1] = 0x10012;
-        CEOID oid = CeCreateDatabaseEx2(&volume, &info);
-        ASSERT_NE(0u, oid);
         HANDLE old = CeOpenDatabaseEx2(&volume, &oid, nullptr, nullptr, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, old);
         for (const OldRecord& r : records)
-            ASSERT_NE(0u, AddRecord(old, {Ui4(0x13, *r.owner), Ui2(0x10012, r.kind),
+            ASSERT_NE(0u, AddRecord(old, {LongValue(0x13, *r.owner), WordValue(0x10012, r.kind),
                                           Blob(0x20041, r.data.data(), (DWORD)r.data.size())}));
         CeCloseHandle(old);
     }
@@ -174,17 +164,12 @@ TEST_F(Upgrade, SeveralNotesOfOneOwnerGetDistinctPages) {
 
 TEST_F(Upgrade, RemainderOfAnInterruptedUpgradeIsDropped) {
     MakeOldFamily({{&person1, 1, {1, 2, 3, 4}}});
+    CEOID stale = MakeDatabase(kTempName, 3000);
+    ASSERT_NE(0u, stale);
     CEGUID volume;
     CREATE_SYSTEMGUID(&volume);
-    CEDBASEINFOEX info = {};
-    info.wVersion = 1;
-    info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE;
-    wcscpy(info.szDbaseName, kTempName);
-    info.dwDbaseType = 3000;
-    CEOID stale = CeCreateDatabaseEx2(&volume, &info);
-    ASSERT_NE(0u, stale);
     HANDLE h = CeOpenDatabaseEx2(&volume, &stale, nullptr, nullptr, 0, nullptr);
-    AddRecord(h, {Ui4(0x13, 77), Blob(0x10041, "junk", 4)});
+    AddRecord(h, {LongValue(0x13, 77), Blob(0x10041, "junk", 4)});
     CeCloseHandle(h);
 
     ASSERT_EQ(0u, OpenFamilyFile(L"Old"));

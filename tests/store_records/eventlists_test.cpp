@@ -1,5 +1,5 @@
 // Event lists: the life order of insertions and re-positioning, removal, the 16-bit entry
-// limit, and the list side of writing an event.
+// limit, the list side of writing an event, and lists built at once.
 #include "tests/store_records/records_fixture.h"
 
 #include <vector>
@@ -217,6 +217,52 @@ TEST_F(EventLists, ReadEventLinksByPosition) {
     GetEventParents(e, &f, &m);
     EXPECT_EQ(b, f);
     EXPECT_EQ(kNoPerson, m);
+}
+
+TEST_F(EventLists, ListsBuiltAtOnceAreTheListsOfEventsEnteredOneAtATime) {
+    // Births parents first and later, equal dates, undated events, an event earlier than a
+    // Birth, a person named twice by one event, an event naming nobody.
+    CEOID father = Person(L"Hale", L"Tom", 0, kNoPerson, kNoPerson, 1950);
+    CEOID mother = Person(L"Hale", L"Ida", 1, kNoPerson, kNoPerson, 1952);
+    CEOID child = Person(L"Hale", L"Ed", 0, father, mother, 1980);
+    CEOID other = Person(L"Hale", L"Kim", 1, kNoPerson, mother, 1975);
+    Event(father, 6, 1975, mother);
+    Event(father, 31, 1975);
+    Event(mother, 3, 0, father);
+    Event(child, 8, 1900);
+    Event(child, 6, 1980, child);
+    Event(other, 37, 0);
+    Event(kNoPerson, 37, 1990);
+    Event(mother, 31, 1975, other, child);
+    const CEOID persons[] = {father, mother, child, other};
+    std::vector<V> entered;
+    for (CEOID p : persons)
+        entered.push_back(ListOf(p));
+    for (CEOID list : AllRecords(STORE_EVENTLIST))
+        ASSERT_TRUE(CeDeleteRecord(g_stores[STORE_EVENTLIST], list));
+    ASSERT_EQ(0u, BuildEventLists());
+    EXPECT_EQ(4u, GetRecordCount(g_stores[STORE_EVENTLIST]));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(entered[k], ListOf(persons[k])) << "person " << k;
+}
+
+TEST_F(EventLists, AnUnlistedEventIsInNoListUntilTheListsAreBuilt) {
+    CEOID p = WritePersonRecord(0, kNoEvent, kNoEvent, 0, Names(L"Hale", L"Al"), L"");
+    CEOID q = WritePersonRecord(0, kNoEvent, kNoEvent, 0, Names(L"Hale", L"Bo"), L"");
+    DWORD late = EncodeDate(1990, 0, 0), early = EncodeDate(1950, 0, 0);
+    CEOID e1 = WriteUnlistedEvent(p, q, kNoPerson, late, kNoDate, 6, 0, L"", L"");
+    CEOID e2 = WriteUnlistedEvent(q, kNoPerson, kNoPerson, late, kNoDate, 37, 0, L"", L"");
+    CEOID birth = WriteUnlistedEvent(q, p, kNoPerson, early, kNoDate, 1, 0, L"", L"");
+    ASSERT_TRUE(e1 && e2 && birth);
+    g_currentPerson = p;
+    CEOID died = WriteUnlistedEvent(p, kNoPerson, kNoPerson, late, kNoDate, 2, 0, L"", L"");
+    g_currentPerson = kNoPerson;
+    EXPECT_FALSE(HasList(p));
+    EXPECT_FALSE(HasList(q));
+    EXPECT_EQ(kNoEvent, LongOf(STORE_PERSON, p, kPersonDeath));
+    ASSERT_EQ(0u, BuildEventLists());
+    EXPECT_EQ((V{birth, e1, died}), ListOf(p));
+    EXPECT_EQ((V{birth, e1, e2}), ListOf(q));
 }
 
 TEST_F(EventLists, ChangingALinkedPersonMovesTheEventBetweenLists) {
