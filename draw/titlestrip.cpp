@@ -87,3 +87,10 @@ void DrawSeparatorNear(HWND dialog, HDC dc, int controlId, bool atBottom) {
     MoveToEx(dc, 0, edge.y - 1, nullptr);
     LineTo(dc, GetDeviceCaps(dc, HORZRES), edge.y - 1);
 }
+
+void PaintSeparatorNear(HWND dialog, int controlId, bool atBottom) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dialog, &ps);
+    DrawSeparatorNear(dialog, dc, controlId, atBottom);
+    EndPaint(dialog, &ps);
+}

@@ -36,3 +36,5 @@ void FillBelowTitle(HDC dc, int left, int top, int right, int bottom);
 // WM_PAINT: a line in the current pen across the screen 1 pixel above the control's top
 // (or bottom, when atBottom) edge.
 void DrawSeparatorNear(HWND dialog, HDC dc, int controlId, bool atBottom);
+// A complete WM_PAINT of a dialog whose only drawing is that line.
+void PaintSeparatorNear(HWND dialog, int controlId, bool atBottom);

@@ -503,14 +503,6 @@ INT_PTR OnCtlColor(HDC dc, HWND control) {
     }
     return SexColouredStatic(dc, colour);
 }
-
-// A line between the spouses and their events.
-void OnPaint(HWND dlg) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    DrawSeparatorNear(dlg, dc, IDC_COUPLE_EVENTS, false);
-    EndPaint(dlg, &ps);
-}
 } // namespace
 
 INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -533,7 +525,8 @@ INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_INITMENUPOPUP: OnInitMenuPopup(wParam); return FALSE;
-    case WM_PAINT: OnPaint(dlg); return TRUE;
+    // A line between the spouses and their events.
+    case WM_PAINT: PaintSeparatorNear(dlg, IDC_COUPLE_EVENTS, false); return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     case WM_DESTROY:
         if (g_family.arrowFont) DeleteObject(g_family.arrowFont);

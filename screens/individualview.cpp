@@ -671,13 +671,6 @@ INT_PTR OnCtlColor(HWND dlg, HDC dc, HWND control) {
     if (colour < 0) return 0;
     return SexColouredStatic(dc, colour);
 }
-
-void OnPaint(HWND dlg) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    DrawSeparatorNear(dlg, dc, IDC_EVENT_LIST, false);
-    EndPaint(dlg, &ps);
-}
 } // namespace
 
 INT_PTR CALLBACK IndividualViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -695,7 +688,7 @@ INT_PTR CALLBACK IndividualViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
         DrawOwnerItem(dlg, IDC_EVENT_LIST, ColumnCount(g_viewTab),
                       reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), PaintEventRow);
         return TRUE;
-    case WM_PAINT: OnPaint(dlg); return TRUE;
+    case WM_PAINT: PaintSeparatorNear(dlg, IDC_EVENT_LIST, false); return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     case WM_DESTROY:
         if (g_view.nameFont) DeleteObject(g_view.nameFont);

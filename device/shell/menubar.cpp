@@ -1,8 +1,16 @@
 // SHCreateMenuBar: the bar of buttons along the bottom of a screen, made from a MENUEX
 // resource. The bar is a toolbar in a window of its own, owned by the screen and standing
-// below it at the bottom of the screen; its notifications go to a hidden relay window that
-// turns button taps into commands and popup menus for the screen.
+// below it at the bottom of the screen; its notifications go to the process's hidden relay
+// window, which turns button taps into commands and popup menus for the screen.
+//
+// Under Wine every window property read, window creation and move of a top-level window is
+// a round trip to the server (a top-level move several, for the display's bookkeeping), so
+// the bars are kept in a list of the process, hooked through ShellSubclass, share one relay
+// and are created where they stand, shown once at the end.
 #include "device/shell/shellint.h"
+#include "device/shell/subclass.h"
+
+#include <vector>
 
 namespace {
 
@@ -10,15 +18,22 @@ struct MenuBar {
     HMENU menu; // the resource's menu: top-level items are the buttons
     HWND parent;
     HWND toolbar;
-    HWND relay;
     HWND host; // the bar's own window, owned by the screen
 };
 
+// The bars of the process (one per open screen; the shell's windows live on one thread).
+std::vector<MenuBar*> g_bars;
+HWND g_relay;
+
 const wchar_t kRelayClass[] = L"KfShellMenuBarRelay";
 const wchar_t kHostClass[] = L"KfShellMenuBarHost";
-const wchar_t kScreenBarProp[] = L"KfShellScreenMenuBar"; // on the screen: its bar
-const wchar_t kBarProp[] = L"KfShellMenuBar";
-const UINT_PTR kBarHook = 0x4B4D; // subclass id
+const int kMaxButtons = 16;
+
+MenuBar* BarOfToolbar(HWND toolbar) {
+    for (MenuBar* bar : g_bars)
+        if (bar->toolbar == toolbar) return bar;
+    return nullptr;
+}
 
 HMENU PopupOf(const MenuBar* bar, UINT id) {
     if (!bar->menu) return nullptr;
@@ -40,18 +55,20 @@ void OpenPopup(MenuBar* bar, UINT id, HMENU popup) {
     TPMPARAMS tpm = {};
     tpm.cbSize = sizeof tpm;
     tpm.rcExclude = rc;
-    SendMessageW(bar->toolbar, TB_PRESSBUTTON, id, TRUE);
+    HWND toolbar = bar->toolbar, parent = bar->parent;
+    SendMessageW(toolbar, TB_PRESSBUTTON, id, TRUE);
     UINT cmd = (UINT)TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD,
-                                      rc.left, rc.top, bar->parent, &tpm);
-    if (IsWindow(bar->toolbar)) SendMessageW(bar->toolbar, TB_PRESSBUTTON, id, FALSE);
-    if (cmd) SendMessageW(bar->parent, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
+                                      rc.left, rc.top, parent, &tpm);
+    if (IsWindow(toolbar)) SendMessageW(toolbar, TB_PRESSBUTTON, id, FALSE);
+    if (cmd) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(cmd, 0), 0);
 }
 
+// A toolbar's WM_COMMAND names the toolbar in lParam.
 LRESULT CALLBACK RelayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* bar = (MenuBar*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
-    if (msg == WM_COMMAND && bar) {
+    if (msg == WM_COMMAND) {
+        MenuBar* bar = BarOfToolbar((HWND)lParam);
         // While a screen opened from this one is up, this screen takes no input.
-        if (!IsWindowEnabled(bar->parent)) return 0;
+        if (!bar || !IsWindowEnabled(bar->parent)) return 0;
         UINT id = LOWORD(wParam);
         if (HMENU popup = PopupOf(bar, id))
             OpenPopup(bar, id, popup);
@@ -62,34 +79,38 @@ LRESULT CALLBACK RelayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                         DWORD_PTR ref) {
-    auto* bar = (MenuBar*)ref;
-    switch (msg) {
-    case SHCMBM_GETSUBMENU: return (LRESULT)PopupOf(bar, (UINT)lParam);
-    case SHCMBM_GETMENU: return (LRESULT)bar->menu;
-    case WM_ERASEBKGND: {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        HBRUSH back = CreateSolidBrush(SHELL_BAR_COLOR);
-        FillRect((HDC)wParam, &rc, back);
-        DeleteObject(back);
-        RECT edge = {rc.left, rc.top, rc.right, rc.top + 1};
-        HBRUSH line = CreateSolidBrush(SHELL_EDGE_COLOR);
-        FillRect((HDC)wParam, &edge, line);
-        DeleteObject(line);
-        return 1;
+HWND Relay() {
+    if (!g_relay && ShellRegisterClass(kRelayClass, RelayProc))
+        g_relay = CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    return g_relay;
+}
+
+void EraseBar(HWND hwnd, HDC dc) {
+    static HBRUSH back = CreateSolidBrush(SHELL_BAR_COLOR);
+    static HBRUSH line = CreateSolidBrush(SHELL_EDGE_COLOR);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    FillRect(dc, &rc, back);
+    RECT edge = {rc.left, rc.top, rc.right, rc.top + 1};
+    FillRect(dc, &edge, line);
+}
+
+LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    MenuBar* bar = BarOfToolbar(hwnd);
+    if (bar) {
+        switch (msg) {
+        case SHCMBM_GETSUBMENU: return (LRESULT)PopupOf(bar, (UINT)lParam);
+        case SHCMBM_GETMENU: return (LRESULT)bar->menu;
+        case WM_ERASEBKGND: EraseBar(hwnd, (HDC)wParam); return 1;
+        case WM_NCDESTROY:
+            std::erase(g_bars, bar);
+            if (bar->menu) DestroyMenu(bar->menu);
+            delete bar;
+            return ShellEndSubclass(hwnd, msg, wParam, lParam);
+        }
     }
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(hwnd, BarHook, kBarHook);
-        RemovePropW(hwnd, kBarProp);
-        if (GetPropW(bar->parent, kScreenBarProp) == hwnd) RemovePropW(bar->parent, kScreenBarProp);
-        DestroyWindow(bar->relay);
-        if (bar->menu) DestroyMenu(bar->menu);
-        delete bar;
-        break;
-    }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return ShellCallOriginal(hwnd, msg, wParam, lParam);
 }
 
 // The image number of a button text "#n", or -1 for a text to show.
@@ -103,17 +124,22 @@ int ImageNumber(const wchar_t* text) {
     return n;
 }
 
+// All the buttons in one TB_ADDBUTTONS, so that the bar lays itself out once.
 void AddButtons(HWND toolbar, HMENU menu) {
+    TBBUTTON buttons[kMaxButtons] = {};
+    wchar_t texts[kMaxButtons][64];
+    int count = 0;
     int n = GetMenuItemCount(menu);
-    for (int i = 0; i < n; ++i) {
-        wchar_t text[64] = L"";
+    for (int i = 0; i < n && count < kMaxButtons; ++i) {
+        wchar_t* text = texts[count];
+        text[0] = L'\0';
         MENUITEMINFOW mi = {};
         mi.cbSize = sizeof mi;
         mi.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
         mi.dwTypeData = text;
-        mi.cch = ARRAYSIZE(text);
+        mi.cch = ARRAYSIZE(texts[0]);
         if (!GetMenuItemInfoW(menu, i, TRUE, &mi)) continue;
-        TBBUTTON b = {};
+        TBBUTTON& b = buttons[count++];
         b.idCommand = (int)mi.wID;
         if (mi.fType & MFT_SEPARATOR) {
             b.fsStyle = BTNS_SEP;
@@ -131,66 +157,57 @@ void AddButtons(HWND toolbar, HMENU menu) {
                 b.iString = (INT_PTR)text;
             }
         }
-        SendMessageW(toolbar, TB_ADDBUTTONSW, 1, (LPARAM)&b);
     }
+    if (count) SendMessageW(toolbar, TB_ADDBUTTONSW, count, (LPARAM)buttons);
 }
 
 } // namespace
 
-void MenuBarPlace(HWND toolbar) {
-    auto* bar = (MenuBar*)GetPropW(toolbar, kBarProp);
-    if (!bar) return;
-    int w = ShellScreenWidth();
-    SetWindowPos(bar->host, HWND_TOP, 0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
-                 SHELL_MENUBAR_HEIGHT, SWP_NOACTIVATE);
-    SetWindowPos(toolbar, nullptr, 0, 0, w, SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 HWND SHFindMenuBar(HWND screen) {
-    return (HWND)GetPropW(screen, kScreenBarProp);
+    for (MenuBar* bar : g_bars)
+        if (bar->parent == screen) return bar->toolbar;
+    return nullptr;
 }
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     if (!info) return FALSE;
     info->hwndMB = nullptr;
     HWND parent = info->hwndParent;
-    if (!IsWindow(parent) || !ShellRegisterClass(kRelayClass, RelayProc)) return FALSE;
+    if (!IsWindow(parent) || !Relay()) return FALSE;
     HMENU menu = nullptr;
     if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
         menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(info->nToolBarId));
         if (!menu) return FALSE;
     }
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
+    static bool classesReady = [] {
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        return ShellRegisterClass(kHostClass, DefWindowProcW);
+    }();
+    bool hidden = (info->dwFlags & SHCMBF_HIDDEN) != 0;
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    HWND relay =
-        CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
+    const int w = ShellScreenWidth();
+    // The host is owned by the screen, so it goes when the screen goes; it never takes the
+    // activation from the screen. It is made hidden where it stands and shown once ready.
+    HWND host = classesReady ? CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass, L"",
+                                               WS_POPUP | WS_CLIPCHILDREN, 0,
+                                               ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
+                                               SHELL_MENUBAR_HEIGHT, parent, nullptr, inst, nullptr)
+                             : nullptr;
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE |
                   CCS_NOPARENTALIGN | CCS_NODIVIDER;
-    if (!(info->dwFlags & SHCMBF_HIDDEN)) style |= WS_VISIBLE;
-    // The host is owned by the screen, so it goes when the screen goes; it never takes the
-    // activation from the screen.
-    DWORD hostStyle = WS_POPUP | WS_CLIPCHILDREN;
-    if (!(info->dwFlags & SHCMBF_HIDDEN)) hostStyle |= WS_VISIBLE;
-    HWND host = relay && ShellRegisterClass(kHostClass, DefWindowProcW)
-                    ? CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass, L"",
-                                      hostStyle, 0, 0, 0, 0, parent, nullptr, inst, nullptr)
-                    : nullptr;
-    HWND toolbar = host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, 0, 0, host,
-                                          nullptr, inst, nullptr)
+    if (!hidden) style |= WS_VISIBLE;
+    HWND toolbar = host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, w,
+                                          SHELL_MENUBAR_HEIGHT, host, nullptr, inst, nullptr)
                         : nullptr;
     if (!toolbar) {
         if (host) DestroyWindow(host);
-        if (relay) DestroyWindow(relay);
         if (menu) DestroyMenu(menu);
         return FALSE;
     }
-    auto* bar = new MenuBar{menu, parent, toolbar, relay, host};
-    SetPropW(parent, kScreenBarProp, (HANDLE)toolbar);
-    SetWindowLongPtrW(relay, GWLP_USERDATA, (LONG_PTR)bar);
-    SetPropW(toolbar, kBarProp, (HANDLE)bar);
-    SetWindowSubclass(toolbar, BarHook, kBarHook, (DWORD_PTR)bar);
-    SendMessageW(toolbar, TB_SETPARENT, (WPARAM)relay, 0);
+    g_bars.push_back(new MenuBar{menu, parent, toolbar, host});
+    ShellSubclass(toolbar, BarHook);
+    SendMessageW(toolbar, TB_SETPARENT, (WPARAM)g_relay, 0);
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, WM_SETFONT, (WPARAM)ShellFont(), FALSE);
     SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
@@ -200,7 +217,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         SendMessageW(toolbar, TB_ADDBITMAP, info->cBmpImages, (LPARAM)&add);
     }
     if (menu) AddButtons(toolbar, menu);
-    MenuBarPlace(toolbar);
+    if (!hidden)
+        SetWindowPos(host, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     info->hwndMB = toolbar;
     return TRUE;
 }

@@ -17,6 +17,9 @@ std::vector<Screen> g_screens;
 HWND g_bar;
 bool g_pressed;  // the OK button is held down
 bool g_tracking; // the pen went down on the OK button
+// What the bar shows: its window text and whether it has the OK button.
+wchar_t g_title[128];
+bool g_shownDone;
 
 const wchar_t kNavBarClass[] = L"KfShellNavBar";
 
@@ -41,9 +44,10 @@ void Paint(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT rc;
     GetClientRect(hwnd, &rc);
-    HBRUSH back = CreateSolidBrush(SHELL_NAVBAR_COLOR);
+    static HBRUSH back = CreateSolidBrush(SHELL_NAVBAR_COLOR);
+    static HBRUSH light = CreateSolidBrush(SHELL_NAVBAR_TEXT);
+    static HPEN pen = CreatePen(PS_SOLID, 1, SHELL_NAVBAR_TEXT);
     FillRect(dc, &rc, back);
-    DeleteObject(back);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, SHELL_NAVBAR_TEXT);
     HGDIOBJ oldFont = SelectObject(dc, ShellBoldFont());
@@ -55,15 +59,11 @@ void Paint(HWND hwnd) {
     GetWindowTextW(hwnd, title, ARRAYSIZE(title));
     DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     if (OkShown()) {
-        HPEN pen = CreatePen(PS_SOLID, 1, SHELL_NAVBAR_TEXT);
-        HBRUSH fill = CreateSolidBrush(g_pressed ? SHELL_NAVBAR_TEXT : SHELL_NAVBAR_COLOR);
         HGDIOBJ oldPen = SelectObject(dc, pen);
-        HGDIOBJ oldBrush = SelectObject(dc, fill);
+        HGDIOBJ oldBrush = SelectObject(dc, g_pressed ? light : back);
         Ellipse(dc, ok.left, ok.top, ok.right, ok.bottom);
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);
-        DeleteObject(fill);
-        DeleteObject(pen);
         SetTextColor(dc, g_pressed ? SHELL_NAVBAR_COLOR : SHELL_NAVBAR_TEXT);
         DrawTextW(dc, L"ok", -1, &ok, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
     }
@@ -126,19 +126,26 @@ void CreateBar() {
 
 } // namespace
 
+// Only what changed goes to the window: under Wine each text change and each move of a
+// top-level window is a round trip to the server, and a repaint is a paint.
 void NavBarRefresh() {
     if (!g_bar) return;
     const Screen* top = Top();
     if (!top) {
-        ShowWindow(g_bar, SW_HIDE);
+        if (IsWindowVisible(g_bar)) ShowWindow(g_bar, SW_HIDE);
         return;
     }
-    wchar_t title[128];
+    wchar_t title[ARRAYSIZE(g_title)];
     GetWindowTextW(top->dlg, title, ARRAYSIZE(title));
-    SetWindowTextW(g_bar, title);
-    SetWindowPos(g_bar, HWND_TOPMOST, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(g_bar, nullptr, FALSE);
+    if (wcscmp(title, g_title) != 0 || top->done != g_shownDone) {
+        wcscpy_s(g_title, title);
+        g_shownDone = top->done;
+        SetWindowTextW(g_bar, title);
+        InvalidateRect(g_bar, nullptr, FALSE);
+    }
+    if (!IsWindowVisible(g_bar))
+        SetWindowPos(g_bar, HWND_TOPMOST, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void NavBarAddScreen(HWND dlg, bool doneButton) {

@@ -1,12 +1,16 @@
 // The screen's size and the fonts and window classes of the shell's own windows.
 #include "device/shell/shellint.h"
 
+// The screen's size does not change while the program runs; asked once, since under Wine
+// every question about the display is three round trips to the server.
 int ShellScreenWidth() {
-    return GetSystemMetrics(SM_CXSCREEN);
+    static int width = GetSystemMetrics(SM_CXSCREEN);
+    return width;
 }
 
 int ShellScreenHeight() {
-    return GetSystemMetrics(SM_CYSCREEN);
+    static int height = GetSystemMetrics(SM_CYSCREEN);
+    return height;
 }
 
 static HFONT MakeTahoma(int weight) {

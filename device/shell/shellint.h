@@ -42,7 +42,3 @@ void ShellHookGestures(HWND control);
 // Set while a screen's right press is being handed to its dialog procedure as a left press:
 // SHRecognizeGesture then recognises a hold at once and clears it.
 extern bool g_shellRightPress;
-
-// Puts a menu bar made by SHCreateMenuBar along the bottom of the screen (other windows
-// are left alone).
-void MenuBarPlace(HWND toolbar);

@@ -101,6 +101,17 @@ TEST_F(Companion, RecordsOfAnEmptyDatabasePrintsNothing) {
     ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
     ASSERT_EQ(0, Run(L"records SmithN"));
     EXPECT_EQ("", out);
+    // Names compare as the object store compares them, without regard to case.
+    EXPECT_EQ(0, Run(L"records smithn"));
+    EXPECT_EQ("", err);
+}
+
+TEST_F(Companion, GenerateWritesAFamilyFileOfThatManyPersons) {
+    ASSERT_EQ(0, Run(L"generate --persons 40 --seed 5 Gen"));
+    EXPECT_EQ(0u, out.find("Gen\t40 persons\t")) << out;
+    EXPECT_EQ(6, StoresPresent(L"Gen"));
+    ASSERT_EQ(0u, OpenFamilyFile(L"Gen"));
+    EXPECT_EQ(40u, GetRecordCount(g_stores[STORE_PERSON]));
 }
 
 TEST_F(Companion, BadUsageAndMissingDatabasesFailWithAMessage) {
@@ -115,6 +126,9 @@ TEST_F(Companion, BadUsageAndMissingDatabasesFailWithAMessage) {
         {L"databases extra", 2, "usage: databases"},
         {L"frobnicate", 2, "unknown command"},
         {L"records NoSuchP", 1, "no database named \"NoSuchP\""},
+        {L"generate Gen", 2, "usage: generate"},
+        {L"generate --persons x Gen", 2, "not a number: \"x\""},
+        {L"generate --persons 5 1234567890123456789012345678901", 2, "1 to 30 characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

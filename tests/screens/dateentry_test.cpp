@@ -4,6 +4,7 @@
 #include "tests/screens/views_fixture.h"
 
 #include "device/system/profile.h"
+#include "values/dateentry.h"
 
 #include <vector>
 
@@ -277,4 +278,72 @@ TEST(DateEntry, DayFirstOrderKeepsTheYearLast) {
                          "type $D1C \"190712\"\nexpect text $D1C \"1907\"\n"
                          "command $CANCEL\nexpect dialog $INDEX\n";
     RunCases("dates-dmy", L"1", cases, limits);
+}
+
+namespace {
+INT_PTR CALLBACK PlainDialog(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
+
+struct FieldFit {
+    int width;
+    bool fits; // the digits it takes show without scrolling
+};
+
+// The field as laid out: its width, and whether `digits` of the widest digit fit its text
+// area in its own font.
+FieldFit Fit(HWND dlg, int id, const wchar_t* digits) {
+    HWND field = GetDlgItem(dlg, id);
+    RECT window, client;
+    GetWindowRect(field, &window);
+    GetClientRect(field, &client);
+    DWORD margins = static_cast<DWORD>(SendMessageW(field, EM_GETMARGINS, 0, 0));
+    int room = client.right - LOWORD(margins) - HIWORD(margins);
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (wchar_t d = L'0'; d <= L'9'; ++d) {
+        SIZE size;
+        std::wstring text(lstrlenW(digits), d);
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (size.cx > widest) widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
+    return {window.right - window.left, widest <= room};
+}
+} // namespace
+
+// The layout of the new-person dialog's date fields, made in this process from the
+// program's template: in each order the year field is the wide one and shows four digits.
+TEST(DateEntry, TheYearFieldIsFourDigitsWideInEachOrder) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dll(path, n);
+    dll = dll.substr(0, dll.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
+    HMODULE rsrc = LoadLibraryW(dll.c_str());
+    ASSERT_NE(rsrc, nullptr);
+    const unsigned char saved = g_dateOrder;
+    const struct {
+        unsigned char order;
+        int yearField; // 0-2
+    } cases[] = {{DATE_ORDER_MDY, 2}, {DATE_ORDER_DMY, 2}, {DATE_ORDER_YMD, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.order));
+        g_dateOrder = c.order;
+        HWND dlg =
+            CreateDialogParamW(rsrc, MAKEINTRESOURCEW(IDD_NEW_PERSON), nullptr, PlainDialog, 0);
+        ASSERT_NE(dlg, nullptr);
+        LayOutDateEntry(dlg);
+        for (int row : {IDC_DATE1_FIELD1, IDC_DATE2_FIELD1})
+            for (int k = 0; k < 3; ++k) {
+                bool year = k == c.yearField;
+                FieldFit fit = Fit(dlg, row + k, year ? L"0000" : L"00");
+                EXPECT_EQ(fit.width, year ? 35 : 21) << "field " << row + k;
+                EXPECT_TRUE(fit.fits) << "field " << row + k;
+            }
+        DestroyWindow(dlg);
+    }
+    g_dateOrder = saved;
+    FreeLibrary(rsrc);
 }

@@ -83,6 +83,19 @@ class Upgrade : public FamilyFileTest {
                                           Blob(0x20041, r.data.data(), (DWORD)r.data.size())}));
         CeCloseHandle(old);
     }
+
+    // After a failed open: every store closed, the old event list store with its two records
+    // and the note store still empty.
+    void ExpectOldFamilyKept() {
+        for (HANDLE h : g_stores)
+            EXPECT_EQ(nullptr, h);
+        CEDBASEINFOEX info;
+        ASSERT_TRUE(Describe(L"OldX", 3000, &info));
+        EXPECT_EQ(2, info.rgSortSpecs[0].wNumProps);
+        EXPECT_EQ(2u, info.dwNumRecords);
+        ASSERT_TRUE(Describe(L"OldN", 5000, &info));
+        EXPECT_EQ(0u, info.dwNumRecords);
+    }
 };
 
 std::vector<BYTE> Text(const wchar_t* s, bool terminator = true) {
@@ -196,14 +209,7 @@ TEST_F(Upgrade, NoTemporaryStoreFailsTheOpenAndKeepsTheOldOne) {
     MakeOldFamily({{&person1, 4, Text(L"a note")}, {&person2, 1, {1, 2}}});
     FailCreation fail(L'X'); // the temporary store's name ends in "X" too
     EXPECT_EQ(1u, OpenFamilyFile(L"Old"));
-    for (HANDLE h : g_stores)
-        EXPECT_EQ(nullptr, h);
-    CEDBASEINFOEX info;
-    ASSERT_TRUE(Describe(L"OldX", 3000, &info));
-    EXPECT_EQ(2, info.rgSortSpecs[0].wNumProps);
-    EXPECT_EQ(2u, info.dwNumRecords);
-    ASSERT_TRUE(Describe(L"OldN", 5000, &info));
-    EXPECT_EQ(0u, info.dwNumRecords);
+    ASSERT_NO_FATAL_FAILURE(ExpectOldFamilyKept());
 }
 
 // A record that cannot be read (here: the record heap is too small for it) fails the open
@@ -214,15 +220,8 @@ TEST_F(Upgrade, FailureLosesNothingAndLeavesNoDuplicates) {
     HeapDestroy(g_recordHeap);
     g_recordHeap = HeapCreate(0, 4096, 16384); // fixed size: the big record does not fit
     EXPECT_NE(0u, OpenFamilyFile(L"Old"));
-    for (HANDLE h : g_stores)
-        EXPECT_EQ(nullptr, h);
     EXPECT_EQ(0u, FindStore(kTempName, 3000));
-    CEDBASEINFOEX info;
-    ASSERT_TRUE(Describe(L"OldX", 3000, &info));
-    EXPECT_EQ(2, info.rgSortSpecs[0].wNumProps);
-    EXPECT_EQ(2u, info.dwNumRecords);
-    ASSERT_TRUE(Describe(L"OldN", 5000, &info));
-    EXPECT_EQ(0u, info.dwNumRecords);
+    ASSERT_NO_FATAL_FAILURE(ExpectOldFamilyKept());
 
     HeapDestroy(g_recordHeap);
     g_recordHeap = HeapCreate(0, 1024, 0);
