@@ -12,6 +12,7 @@
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
 #include "screens/later_screens.h"
+#include "store/eventlists.h"
 #include "store/events.h"
 #include "store/familyfile.h"
 #include "store/navigation.h"
@@ -22,6 +23,7 @@
 #include "values/startuplabels.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int kMaxDepth = 3;
@@ -38,16 +40,19 @@ struct DescendantEntry {
     SHORT level;           // index of this entry's person in the path; -1 for the root
 };
 
-// Parents and birth positions met during one build, so that the scan asks the store once
-// per person although up to seven people's parents decide about each.
+// Parents and birth positions met during one build, so that the store is asked once per
+// person although up to seven people's parents decide about each; and the fewest
+// generations by which the person descends from the root, found before the scan.
 struct KnownPerson {
     CEOID person; // 0: free slot
     CEOID father, mother;
     DWORD birthPosition;
+    BYTE level; // 1 to kMaxDepth: a descendant of the root; 0: none within kMaxDepth
 };
 struct PersonCache {
     KnownPerson* slots;
     DWORD mask;
+    bool marked; // every descendant within kMaxDepth has its level
 };
 
 // One descendant chart is open at a time; its values are rebuilt on every opening and
@@ -119,23 +124,29 @@ void CloseCache() {
     g_chart.cache = PersonCache{};
 }
 
-// The cache's entry for the person, made on first use; null when there is no cache (out of
-// memory: every question then goes to the store) or it is full.
-KnownPerson* Known(CEOID person) {
+// The person's slot: its entry, or the free slot where it belongs; null when there is no
+// cache (out of memory: every question then goes to the store) or it is full.
+KnownPerson* Slot(CEOID person) {
     if (!g_chart.cache.slots) return nullptr;
     DWORD i = (person * 0x9E3779B1u) & g_chart.cache.mask;
     for (DWORD probes = 0; probes <= g_chart.cache.mask; ++probes) {
         KnownPerson& slot = g_chart.cache.slots[i];
-        if (slot.person == person) return &slot;
-        if (slot.person == 0) {
-            slot.person = person;
-            GetParents(person, &slot.father, &slot.mother);
-            slot.birthPosition = kBirthUnknown;
-            return &slot;
-        }
+        if (slot.person == person || slot.person == 0) return &slot;
         i = (i + 1) & g_chart.cache.mask;
     }
     return nullptr;
+}
+
+// The cache's entry for the person, made (with the parents read) on first use.
+KnownPerson* Known(CEOID person) {
+    KnownPerson* slot = Slot(person);
+    if (slot && slot->person == 0) {
+        slot->person = person;
+        GetParents(person, &slot->father, &slot->mother);
+        slot->birthPosition = kBirthUnknown;
+        slot->level = 0;
+    }
+    return slot;
 }
 
 void ParentsOf(CEOID person, CEOID* father, CEOID* mother) {
@@ -181,6 +192,52 @@ bool DescendsWithin(CEOID p, int k, CEOID* path) {
     return false;
 }
 
+// Gives every person who descends from the root within kMaxDepth generations the fewest
+// generations between them. A child's Birth names its parents, so it is in each parent's
+// event list; each one found there counts only when its own parents (GetParents, as the
+// scan asks) include that parent. Generation by generation, so the first level met is the
+// fewest.
+void MarkDescendants() {
+    g_chart.cache.marked = false;
+    const CEOID root = Root();
+    std::vector<CEOID> parents{root}, children;
+    for (BYTE level = 1; level <= kMaxDepth && !parents.empty(); ++level) {
+        children.clear();
+        for (CEOID parent : parents) {
+            EventList list;
+            if (ReadEventList(parent, &list)) {
+                for (DWORD k = 0; k < list.count; ++k) {
+                    EventLinks e;
+                    if (!ReadEventLinksOf(list.entries[k], &e) || e.type != EVENT_BIRTH ||
+                        (e.first != parent && e.second != parent) || e.principal == kNoPerson ||
+                        e.principal == 0 || e.principal == root)
+                        continue;
+                    KnownPerson* child = Known(e.principal);
+                    if (!child) {
+                        FreeEventList(&list);
+                        return;
+                    }
+                    if (child->level == 0 && (child->father == parent || child->mother == parent)) {
+                        child->level = level;
+                        children.push_back(child->person);
+                    }
+                }
+            }
+            FreeEventList(&list);
+        }
+        parents.swap(children);
+    }
+    g_chart.cache.marked = true;
+}
+
+// Whether the scan needs to look at the person's lines: once the descendants are marked,
+// only for one of them within the depth.
+bool MayDescend(CEOID p, int depth) {
+    if (!g_chart.cache.marked) return true;
+    const KnownPerson* known = Slot(p);
+    return known && known->person == p && known->level != 0 && known->level <= depth;
+}
+
 // Negative when a comes before b: a parent before its descendants, siblings by the positions
 // of their Birth events, one without a Birth event last.
 int CompareEntries(const DescendantEntry& a, const DescendantEntry& b, int depth) {
@@ -222,7 +279,8 @@ void ShowUnfoldButtons(HWND dlg, int depth) {
     CheckRadioButton(dlg, IDC_UNFOLD_1, IDC_UNFOLD_3, IDC_UNFOLD_1 + g_chart.unfold);
 }
 
-// Every person of the family file in store order; false when a 100th entry was made.
+// Every person of the family file in store order; false when a 100th entry was made. With
+// the descendants marked, a person who is none of them costs no record read.
 bool Scan(HWND dlg, int depth) {
     const CEOID root = Root();
     g_chart.entries[0] = DescendantEntry{{root, 0, 0}, -1};
@@ -237,7 +295,8 @@ bool Scan(HWND dlg, int depth) {
         CEOID p = SeekToIndex(persons, i);
         if (p == 0) break;
         CEOID path[kMaxDepth] = {};
-        if (p != root && DescendsWithin(p, depth, path)) AddEntry(p, path, depth);
+        if (p != root && MayDescend(p, depth) && DescendsWithin(p, depth, path))
+            AddEntry(p, path, depth);
         StepProgress(&g_chart.progress, i, bar.dc);
     }
     EndProgress(&g_chart.progress, bar.dc);
@@ -252,6 +311,7 @@ bool BuildWithDepthReduction(HWND dlg) {
     CEOID root = Root();
     GetParents(root, &g_currentCouple[0], &g_currentCouple[1]);
     OpenCache(GetRecordCount(g_stores[STORE_PERSON]));
+    MarkDescendants();
     bool built = false;
     for (int depth = kMaxDepth; depth > 0 && !built;) {
         if (Scan(dlg, depth)) {

@@ -263,11 +263,15 @@ void ClearSlot(HWND dlg, int k) {
     ShowSlot(dlg, k);
 }
 
-// A tap on a slot's person: save, then show that person. A refused or failed save keeps
-// the editor open with what the user entered.
+// A tap on a slot's person: save, then show that person. A refused or failed save (its
+// message shown) ends the editor without saving, and the opener stays where it was.
 void GoToSlotPerson(HWND dlg, int k) {
     CEOID person = g_ed.slot[k];
-    if (person == kNoPerson || !Save(dlg)) return;
+    if (person == kNoPerson) return;
+    if (!Save(dlg)) {
+        EndDialog(dlg, 0);
+        return;
+    }
     g_currentPerson = person;
     EndDialog(dlg, kEditorSaved);
 }

@@ -260,8 +260,7 @@ void Refresh(HWND dlg) {
 // The person becomes the current person, with the index position and the sex.
 void MakeCurrent(CEOID person, WORD sex) {
     g_currentPerson = person;
-    DWORD position = IndexOfRecord(Persons(), person);
-    if (position != kNoPosition) g_currentIndexPosition = position;
+    FollowPersonInIndex(person);
     g_currentSex = sex;
 }
 
@@ -309,8 +308,7 @@ void OnInitMenuPopup(WPARAM wParam) {
 void UpToParents(HWND dlg, int side) {
     CEOID spouse = g_currentCouple[side];
     if (!IsPerson(spouse)) return;
-    DWORD position = IndexOfRecord(Persons(), spouse);
-    if (position != kNoPosition) g_currentIndexPosition = position;
+    FollowPersonInIndex(spouse);
     GetParents(spouse, &Husband(), &Wife());
     ShowSides(dlg);
     Refresh(dlg);
@@ -375,9 +373,7 @@ void NewCoupleEvent(HWND dlg) {
     INT_PTR type =
         OpenLaterScreen(IDD_EVENT_TYPE_CHOOSER, g_eventTypeChooserProc, dlg, 0, kNoTypeChosen);
     if (type == kNoTypeChosen || g_quit || !EventTypeRow(static_cast<int>(type))) return;
-    CEOID indexed = IsPerson(Husband()) ? Husband() : Wife();
-    DWORD position = IndexOfRecord(Persons(), indexed);
-    if (position != kNoPosition) g_currentIndexPosition = position;
+    FollowPersonInIndex(IsPerson(Husband()) ? Husband() : Wife());
     CEOID event = WriteEventRecord(0, Written(Husband()), Written(Wife()), kNoPerson, kNoDate,
                                    kNoDate, static_cast<WORD>(type), 0, L"", L"", true);
     if (event == 0) return;

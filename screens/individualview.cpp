@@ -387,8 +387,7 @@ INT_PTR OpenRowEditor(HWND dlg, int focus) {
     }
     if (g_quit) return result;
     if (result == kEditorSaved) {
-        DWORD position = IndexOfRecord(Persons(), g_currentPerson);
-        if (position != kNoPosition) g_currentIndexPosition = position;
+        FollowPersonInIndex(g_currentPerson);
         Reload(dlg, tab);
     } else if (result == kEditorDelete) {
         DeleteEditedEvent();
@@ -483,8 +482,7 @@ void OpenPagesOf(HWND dlg, int storeKind) {
 }
 
 void ShowCurrentPerson(HWND dlg) {
-    DWORD position = IndexOfRecord(Persons(), g_currentPerson);
-    if (position != kNoPosition) g_currentIndexPosition = position;
+    FollowPersonInIndex(g_currentPerson);
     Reload(dlg, TAB_EVENTS);
 }
 
@@ -530,8 +528,7 @@ void EditName(HWND dlg) {
         ShowPersonName(dlg);
         // New names move the person in the sort order; the index position follows, and the
         // person index rebuilds its list (a filtered one maps rows to old positions).
-        DWORD position = IndexOfRecord(Persons(), g_currentPerson);
-        if (position != kNoPosition) g_currentIndexPosition = position;
+        FollowPersonInIndex(g_currentPerson);
         g_dataChanged = 1;
     }
 }

@@ -197,6 +197,8 @@ void RebuildList(HWND dlg) {
     RedrawWindow(dlg, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// Paints the screen while its rows stay blank, then the rows: rebuilt, or the visible ones
+// drawn again.
 void Refresh(HWND dlg, bool rebuild) {
     g_excludedPosition = kNoPosition;
     g_draw = false;
@@ -303,9 +305,7 @@ void OnNewPerson(HWND dlg) {
     INT_PTR result = g_openNewPerson(dlg, 0, kNoPerson, kNoPerson, SEX_MALE);
     if (g_quit) return;
     if (result == 0) {
-        UpdateWindow(dlg);
-        g_draw = true;
-        RedrawVisibleRows(List(dlg));
+        Refresh(dlg, false);
     } else if (result == IDM_NEW_PERSON_OPEN) {
         g_draw = true;
         OpenPerson(dlg, g_newPersonPosition, 1);
@@ -331,16 +331,7 @@ void OnFilter(HWND dlg) {
     if (!g_openPersonFilter) return;
     g_draw = false;
     INT_PTR result = g_openPersonFilter(dlg);
-    if (!g_quit) {
-        UpdateWindow(dlg);
-        g_draw = true;
-        if (result != 0) {
-            g_excludedPosition = kNoPosition;
-            RebuildList(dlg);
-        } else {
-            RedrawVisibleRows(List(dlg));
-        }
-    }
+    if (!g_quit) Refresh(dlg, result != 0);
     SetFocus(nullptr);
 }
 

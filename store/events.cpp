@@ -110,25 +110,15 @@ namespace {
 CEOID WriteEventProps(CEOID event, CEOID principal, CEOID first, CEOID second, DWORD date1,
                       DWORD date2, WORD type, WORD qualifier, const wchar_t* place,
                       const wchar_t* value) {
-    CEPROPVAL v[9] = {};
-    v[0].propid = kEventPrincipal;
-    v[0].val.ulVal = principal;
-    v[1].propid = kEventFirst;
-    v[1].val.ulVal = first;
-    v[2].propid = kEventSecond;
-    v[2].val.ulVal = second;
-    v[3].propid = kEventDate1;
-    v[3].val.ulVal = date1;
-    v[4].propid = kEventDate2;
-    v[4].val.ulVal = date2;
-    v[5].propid = kEventType;
-    v[5].val.uiVal = type;
-    v[6].propid = kEventQualifier;
-    v[6].val.uiVal = qualifier & 7;
-    v[7].propid = kEventPlace;
-    v[7].val.lpwstr = const_cast<LPWSTR>(place ? place : L"");
-    v[8].propid = kEventValue;
-    v[8].val.lpwstr = const_cast<LPWSTR>(value ? value : L"");
+    CEPROPVAL v[9] = {LongValue(kEventPrincipal, principal),
+                      LongValue(kEventFirst, first),
+                      LongValue(kEventSecond, second),
+                      LongValue(kEventDate1, date1),
+                      LongValue(kEventDate2, date2),
+                      WordValue(kEventType, type),
+                      WordValue(kEventQualifier, static_cast<WORD>(qualifier & 7)),
+                      TextValue(kEventPlace, place),
+                      TextValue(kEventValue, value)};
     return CeWriteRecordProps(EventStore(), event, 9, v);
 }
 

@@ -4,6 +4,7 @@
 
 #include "store/events.h"
 #include "store/filterstate.h"
+#include "store/navigation.h"
 #include "store/pages.h"
 #include "store/readprops.h"
 #include "store/records.h"
@@ -74,6 +75,11 @@ WORD GetPersonSex(CEOID record) {
     WORD flags;
     if (ReadWordProperty(PersonStore(), record, kPersonFlags, &flags) != 0) return 2;
     return SexOfFlags(flags);
+}
+
+void FollowPersonInIndex(CEOID record) {
+    DWORD position = IndexOfRecord(PersonStore(), record);
+    if (position != kNoPosition) g_currentIndexPosition = position;
 }
 
 CEOID CreatePerson(const NameSet& names, WORD sex, CEOID father, CEOID mother, DWORD date1,

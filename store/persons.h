@@ -40,6 +40,9 @@ CEOID WritePersonNames(CEOID record, const NameSet& names);
 CEOID SetPersonSex(CEOID record, WORD sex);
 // The sex code from bits 8 and 9 of the flags; 2 (unknown) when the flags cannot be read.
 WORD GetPersonSex(CEOID record);
+// The index position (g_currentIndexPosition) becomes the person's position in the sort
+// order; it stays as it is when the person is not in the store.
+void FollowPersonInIndex(CEOID record);
 
 // Creates a person with a Birth event naming the father and mother (-1 none) and enters
 // the event into the three persons' lists; evaluates the person filter for the new person

@@ -1,6 +1,6 @@
 // Object-store engine figures of the native build (Google Benchmark): a volume of 1,000,000
-// event records in a real file; seek to a position and read one record; write a new record;
-// mount the volume; memory per payload byte.
+// event records in a real file; seek to a position or by CEOID and read one record; seeks by
+// CEOID and by value; write a new record; mount the volume; memory per payload byte.
 #include "bench/objstore/event_layout.h"
 #include "device/objstore/bytes.h"
 #include "device/objstore/errors.h"
@@ -22,6 +22,8 @@ struct Bench {
     Volume* v = nullptr;
     uint32_t db = 0;
     int cursor = -1;
+    int autoCursor = -1; // auto-increments, as the event store's handle does
+    uint32_t first = 0;  // CEOID of the first record
     size_t payload = 0;
     uint64_t next = kRecords;
 };
@@ -74,7 +76,9 @@ Bench& Shared() {
             Fill(e, &place, &note, vals);
             uint32_t oid = 0;
             VolWrite(b->v, b->cursor, 0, vals, kEventProps, &oid);
+            if (i == 0) b->first = oid;
         }
+        VolOpenCursor(b->v, b->db, nullptr, true, &b->autoCursor);
         VolFlushNow(b->v);
         std::atexit([] {
             Bench& b = Shared();
@@ -99,18 +103,54 @@ int Decode(void* ctx, uint32_t, const uint8_t* p, uint32_t n, uint32_t count) {
     return kOk;
 }
 
+// Seek to a random position (argument 0), or by CEOID to a random record on the
+// auto-incrementing cursor, as the event store is read (1); then read the record.
 void BM_SeekAndRead(benchmark::State& state) {
     Bench& b = Shared();
+    bool byOid = state.range(0) != 0;
+    int cursor = byOid ? b.autoCursor : b.cursor;
     uint64_t i = 0;
     uint32_t sum = 0;
     for (auto _ : state) {
-        uint32_t oid = 0, index = 0;
-        VolSeek(b.v, b.cursor, kSeekBeginning, Mix(++i) % kRecords, nullptr, 0, &oid, &index);
-        VolRead(b.v, b.cursor, Decode, &sum, &oid);
+        uint32_t oid = 0, index = 0, at = Mix(++i) % kRecords;
+        if (byOid)
+            VolSeek(b.v, cursor, kSeekOid, b.first + at, nullptr, 0, &oid, nullptr);
+        else
+            VolSeek(b.v, cursor, kSeekBeginning, at, nullptr, 0, &oid, &index);
+        VolRead(b.v, cursor, Decode, &sum, &oid);
     }
     benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SeekAndRead);
+BENCHMARK(BM_SeekAndRead)->Arg(0)->Arg(1);
+
+// Seek by CEOID to a random record, with its position asked (1) or not (0).
+void BM_SeekOid(benchmark::State& state) {
+    Bench& b = Shared();
+    uint64_t i = 0;
+    bool withIndex = state.range(0) != 0;
+    for (auto _ : state) {
+        uint32_t oid = 0, index = 0;
+        uint32_t want = b.first + Mix(++i) % kRecords;
+        VolSeek(b.v, b.cursor, kSeekOid, want, nullptr, 0, &oid, withIndex ? &index : nullptr);
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_SeekOid)->Arg(1)->Arg(0);
+
+// Seek to the first record of a sort value that is there.
+void BM_SeekFirstEqual(benchmark::State& state) {
+    Bench& b = Shared();
+    uint64_t i = 0;
+    for (auto _ : state) {
+        VolValue key{};
+        key.propid = kEventSortProp;
+        key.bits = Mix((Mix(++i) % kRecords) * 8 + 2);
+        uint32_t oid = 0, index = 0;
+        VolSeek(b.v, b.cursor, kSeekValueFirstEqual, 0, &key, 1, &oid, &index);
+        benchmark::DoNotOptimize(oid);
+    }
+}
+BENCHMARK(BM_SeekFirstEqual);
 
 void BM_WriteNewRecord(benchmark::State& state) {
     Bench& b = Shared();

@@ -1,6 +1,6 @@
 // Object-store figures of the Win32 build (run under Wine): a database of 1,000,000 event
-// records; seek to a position and read one record; write a new record; open the device;
-// memory. Timed with QueryPerformanceCounter.
+// records; seek to a position and read one record; seek by CEOID and by value; write a new
+// record; open the device; memory. Timed with QueryPerformanceCounter.
 //   bench_objstore [records]
 #include "bench/objstore/event_layout.h"
 #include "device/objstore/ce_mount.h"
@@ -134,6 +134,44 @@ int wmain(int argc, wchar_t** argv) {
         CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
         reads.push_back(Now() - r0);
     }
+
+    // Seeks by CEOID to random records, with and without the index asked; a first-equal
+    // seek; then the same calls on one record again and again (the cost of a call itself).
+    std::vector<CEOID> oids;
+    for (int i = 0; i < 20000; i++)
+        oids.push_back(
+            CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, Mix(uint64_t(i) + 5) % DWORD(n), 0, nullptr));
+    std::vector<double> byOid, byOidIndex, firstEqual, hotSeek, hotRead;
+    for (size_t i = 0; i < oids.size(); i++) {
+        DWORD index;
+        double s0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_CEOID, oids[i], 0, nullptr);
+        double s1 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_CEOID, oids[oids.size() - 1 - i], 0, &index);
+        double s2 = Now();
+        byOid.push_back(s1 - s0);
+        byOidIndex.push_back(s2 - s1);
+    }
+    for (int i = 0; i < 20000; i++) {
+        MakeEvent(Mix(uint64_t(i) + 9) % n, &e);
+        CEPROPVAL key = {};
+        key.propid = kEventSortProp;
+        key.val.ulVal = e.u4[2];
+        DWORD index;
+        double s0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_VALUEFIRSTEQUAL, DWORD_PTR(&key), 1, &index);
+        firstEqual.push_back(Now() - s0);
+    }
+    for (int i = 0; i < 20000; i++) {
+        double s0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_CEOID, oids[0], 0, nullptr);
+        double s1 = Now();
+        CEPROPID id = kEventSortProp;
+        WORD count = 1;
+        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, &id, &buf, &size, heap);
+        hotRead.push_back(Now() - s1);
+        hotSeek.push_back(s1 - s0);
+    }
     CeCloseHandle(h);
 
     // Opening the device: the first call after the volume was closed mounts it.
@@ -151,6 +189,12 @@ int wmain(int argc, wchar_t** argv) {
            Median(writeBursts) * 1e6, Percentile(writeBursts, 1.0) * 1e6);
     printf("seek + read one record       median %.2f us, p90 %.2f us, p99 %.2f us\n",
            Median(reads) * 1e6, Percentile(reads, 0.9) * 1e6, Percentile(reads, 0.99) * 1e6);
+    printf("seek by CEOID                median %.2f us (index asked %.2f us), p90 %.2f us\n",
+           Median(byOid) * 1e6, Median(byOidIndex) * 1e6, Percentile(byOid, 0.9) * 1e6);
+    printf("seek first equal value       median %.2f us, p90 %.2f us\n", Median(firstEqual) * 1e6,
+           Percentile(firstEqual, 0.9) * 1e6);
+    printf("one record again: seek, read median %.2f us, %.2f us\n", Median(hotSeek) * 1e6,
+           Median(hotRead) * 1e6);
     printf("open the device              %.3f s\n", open);
     printf("payload                      %.1f MB (%.1f bytes a record)\n", payload / 1e6,
            double(payload) / double(n));

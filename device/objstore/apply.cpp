@@ -26,8 +26,9 @@ bool SameSorts(const std::vector<VolSortSpec>& a, const std::vector<VolSortSpec>
     return true;
 }
 
-// Index order, with the first 8 key bytes compared as a number to spare the memory reads.
-void SortForIndex(std::vector<Rec*>& recs, int slot) {
+// Index order, with the first 8 key bytes compared as a number to spare the memory reads;
+// heads receives those numbers in the new order.
+void SortForIndex(std::vector<Rec*>& recs, int slot, std::vector<uint64_t>* heads) {
     struct Item {
         uint64_t head;
         Rec* r;
@@ -47,14 +48,18 @@ void SortForIndex(std::vector<Rec*>& recs, int slot) {
         if (a.head != b.head) return a.head < b.head;
         return CompareRecs(a.r, b.r, slot) < 0;
     });
-    for (size_t i = 0; i < items.size(); i++)
+    heads->resize(items.size());
+    for (size_t i = 0; i < items.size(); i++) {
         recs[i] = items[i].r;
+        (*heads)[i] = items[i].head;
+    }
 }
 
 void IndexAll(Db* db, std::vector<Rec*>& recs) {
+    std::vector<uint64_t> heads;
     for (Index& ix : db->idx) {
-        SortForIndex(recs, ix.slot);
-        IndexBuild(&ix, recs);
+        SortForIndex(recs, ix.slot, &heads);
+        IndexBuild(&ix, recs, &heads);
     }
 }
 
@@ -278,6 +283,7 @@ void FreeRec(Contents* c, Rec* r) {
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
+    if (!v->bulk) CursorsSettle(v, false);
     v->changes++;
     ByteReader r{p, p + n};
     switch (r.U8()) {

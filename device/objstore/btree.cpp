@@ -1,5 +1,6 @@
-// Counted B+tree: leaves hold record pointers in order; inner nodes hold, per child, the
-// child's first record with its key head (the separator) and the number of records below it.
+// Counted B+tree: leaves hold record pointers in order, each with a 32-bit head of its key;
+// inner nodes hold, per child, the child's first record with its key head (the separator) and
+// the number of records below it. The heads decide most comparisons without reading records.
 #include "device/objstore/btree.h"
 
 #include "device/objstore/record.h"
@@ -21,12 +22,15 @@ struct BNode {
 namespace {
 struct Leaf : BNode {
     Rec* rec[kFan];
+    uint32_t head[kFan]; // LeafHead of each record
 };
-// A child's first record, with its key's first 8 bytes as a number: most comparisons on the
-// way down are decided by that number, without reading the record.
+// A child's first record, with its key's first 8 bytes as a number, its key length and CEOID:
+// for keys of at most 8 bytes these decide every comparison on the way down.
 struct Sep {
     uint64_t head;
     Rec* rec;
+    uint32_t oid;
+    uint32_t len;
 };
 struct Inner : BNode {
     BNode* kid[kFan];
@@ -77,24 +81,76 @@ Rec* First(const BNode* n) {
     return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->sep[0].rec;
 }
 
-uint64_t Head(const Rec* r, int slot) {
-    const uint8_t* k;
-    uint32_t n;
-    r->Key(slot, &k, &n);
+uint64_t Head8(const uint8_t* k, uint32_t n) {
     uint64_t h = 0;
     for (uint32_t i = 0; i < 8; i++)
         h = h << 8 | (i < n ? k[i] : 0);
     return h;
 }
 
-Sep SepOf(Rec* r, int slot) {
-    return Sep{Head(r, slot), r};
+// A key's leaf head: it begins with a marker byte of 0, 1 or 2 (sortkey.cpp), which takes two
+// bits, then the next 30 bits of the key. The order of heads never contradicts key order.
+uint32_t LeafHeadOfHead8(uint64_t h) {
+    uint32_t first = uint32_t(h >> 56);
+    if (first > 2) return ~uint32_t(0);
+    return first << 30 | uint32_t(h >> 24) >> 2;
+}
+uint32_t LeafHeadOf(const uint8_t* k, uint32_t n) {
+    return LeafHeadOfHead8(Head8(k, n));
 }
 
-// A separator against a record r whose head is h.
-int CompareSep(const Sep& s, const Rec* r, uint64_t h, int slot) {
-    if (s.head != h) return s.head < h ? -1 : 1;
-    return CompareRecs(s.rec, r, slot);
+// A record with the heads of its key, looked for or placed in a tree.
+struct Probe {
+    const Rec* r;
+    uint64_t head;
+    uint32_t len;
+    uint32_t leafHead;
+};
+Probe ProbeOf(const Rec* r, int slot) {
+    const uint8_t* k;
+    uint32_t n;
+    r->Key(slot, &k, &n);
+    return Probe{r, Head8(k, n), n, LeafHeadOf(k, n)};
+}
+
+Sep SepOf(Rec* r, int slot) {
+    Probe p = ProbeOf(r, slot);
+    return Sep{p.head, r, r->oid, p.len};
+}
+
+// A separator against a probe. Keys of at most 8 bytes are whole in their heads (zero-padded,
+// so of two equal heads the shorter key is the other's beginning).
+int CompareSep(const Sep& s, const Probe& p, int slot) {
+    if (s.head != p.head) return s.head < p.head ? -1 : 1;
+    if (s.len <= 8 && p.len <= 8) {
+        if (s.len != p.len) return s.len < p.len ? -1 : 1;
+        return s.oid < p.r->oid ? -1 : s.oid > p.r->oid ? 1 : 0;
+    }
+    return CompareRecs(s.rec, p.r, slot);
+}
+
+// The record at i of a leaf against a probe.
+int CompareAt(const Leaf* l, int i, const Probe& p, int slot) {
+    if (l->head[i] != p.leafHead) return l->head[i] < p.leafHead ? -1 : 1;
+    return CompareRecs(l->rec[i], p.r, slot);
+}
+
+// Where p goes in a leaf: the first entry not below it.
+int LeafFind(const Leaf* l, const Probe& p, int slot) {
+    int lo = 0, hi = l->n;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (CompareAt(l, mid, p, slot) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void LeafMove(Leaf* to, int at, const Leaf* from, int start, int n) {
+    std::memmove(&to->rec[at], &from->rec[start], sizeof(Rec*) * size_t(n));
+    std::memmove(&to->head[at], &from->head[start], sizeof(uint32_t) * size_t(n));
 }
 uint32_t Count(const BNode* n) {
     if (n->leaf) return n->n;
@@ -104,12 +160,12 @@ uint32_t Count(const BNode* n) {
     return c;
 }
 
-// The child of an inner node whose range holds r (head h): the last whose first record is <= r.
-int ChildFor(const Inner* in, const Rec* r, uint64_t h, int slot) {
-    int lo = 1, hi = in->n; // find first k >= 1 whose separator is > r
+// The child of an inner node whose range holds p: the last whose first record is <= p.
+int ChildFor(const Inner* in, const Probe& p, int slot) {
+    int lo = 1, hi = in->n; // find first k >= 1 whose separator is > p
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (CompareSep(in->sep[mid], r, h, slot) <= 0)
+        if (CompareSep(in->sep[mid], p, slot) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -117,48 +173,44 @@ int ChildFor(const Inner* in, const Rec* r, uint64_t h, int slot) {
     return lo - 1;
 }
 
-// Inserts r below node; returns the new right sibling when node split.
-BNode* Insert(BNode* node, Rec* r, uint64_t h, int slot) {
+// Inserts p's record below node; returns the new right sibling when node split.
+BNode* Insert(BNode* node, const Probe& p, int slot) {
+    Rec* r = const_cast<Rec*>(p.r);
     if (node->leaf) {
         Leaf* l = AsLeaf(node);
-        int lo = 0, hi = l->n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (CompareRecs(l->rec[mid], r, slot) < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
+        int lo = LeafFind(l, p, slot);
+        Leaf* right = nullptr;
+        Leaf* into = l;
+        int at = lo;
+        if (l->n == kFan) {
+            right = NewLeaf();
+            int half = kFan / 2;
+            LeafMove(right, 0, l, half, kFan - half);
+            right->n = uint16_t(kFan - half);
+            l->n = uint16_t(half);
+            if (lo > half) {
+                into = right;
+                at = lo - half;
+            }
         }
-        if (l->n < kFan) {
-            std::memmove(&l->rec[lo + 1], &l->rec[lo], sizeof(Rec*) * (l->n - lo));
-            l->rec[lo] = r;
-            l->n++;
-            return nullptr;
-        }
-        Leaf* right = NewLeaf();
-        int half = kFan / 2;
-        std::memcpy(right->rec, &l->rec[half], sizeof(Rec*) * (kFan - half));
-        right->n = uint16_t(kFan - half);
-        l->n = uint16_t(half);
-        Leaf* into = lo <= half ? l : right;
-        int at = lo <= half ? lo : lo - half;
-        std::memmove(&into->rec[at + 1], &into->rec[at], sizeof(Rec*) * (into->n - at));
+        LeafMove(into, at + 1, into, at, into->n - at);
         into->rec[at] = r;
+        into->head[at] = p.leafHead;
         into->n++;
         return right;
     }
     Inner* in = AsInner(node);
-    int k = ChildFor(in, r, h, slot);
+    int k = ChildFor(in, p, slot);
     // Allocate before descending so that a failed split allocation changes nothing below.
     Inner* spare = in->n == kFan ? NewInner() : nullptr;
     BNode* sib;
     try {
-        sib = Insert(in->kid[k], r, h, slot);
+        sib = Insert(in->kid[k], p, slot);
     } catch (...) {
         delete spare;
         throw;
     }
-    if (k == 0 && CompareSep(in->sep[0], r, h, slot) > 0) in->sep[0] = Sep{h, r};
+    if (k == 0 && CompareSep(in->sep[0], p, slot) > 0) in->sep[0] = Sep{p.head, r, r->oid, p.len};
     if (!sib) {
         in->cnt[k]++;
         delete spare;
@@ -194,7 +246,7 @@ BNode* Insert(BNode* node, Rec* r, uint64_t h, int slot) {
 // Moves all of b's entries to the end of a (same kind, room checked by the caller).
 void Append(BNode* a, BNode* b) {
     if (a->leaf) {
-        std::memcpy(&AsLeaf(a)->rec[a->n], AsLeaf(b)->rec, sizeof(Rec*) * b->n);
+        LeafMove(AsLeaf(a), a->n, AsLeaf(b), 0, b->n);
     } else {
         Inner* x = AsInner(a);
         const Inner* y = AsInner(b);
@@ -213,26 +265,19 @@ void RemoveChild(Inner* in, int k) {
     in->n--;
 }
 
-bool Erase(BNode* node, const Rec* r, uint64_t h, int slot) {
+bool Erase(BNode* node, const Probe& p, int slot) {
     if (node->leaf) {
         Leaf* l = AsLeaf(node);
-        int lo = 0, hi = l->n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (CompareRecs(l->rec[mid], r, slot) < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        if (lo >= l->n || l->rec[lo] != r) return false;
-        std::memmove(&l->rec[lo], &l->rec[lo + 1], sizeof(Rec*) * (l->n - lo - 1));
+        int lo = LeafFind(l, p, slot);
+        if (lo >= l->n || l->rec[lo] != p.r) return false;
+        LeafMove(l, lo, l, lo + 1, l->n - lo - 1);
         l->n--;
         return true;
     }
     Inner* in = AsInner(node);
-    int k = ChildFor(in, r, h, slot);
+    int k = ChildFor(in, p, slot);
     BNode* kid = in->kid[k];
-    if (!Erase(kid, r, h, slot)) return false;
+    if (!Erase(kid, p, slot)) return false;
     in->cnt[k]--;
     if (kid->n == 0) {
         FreeNode(kid);
@@ -264,6 +309,7 @@ bool CheckNode(const BNode* n, int slot, int depth, int* leafDepth, const Rec** 
         const Leaf* l = AsLeaf(n);
         for (int i = 0; i < l->n; i++) {
             if (*prev && CompareRecs(*prev, l->rec[i], slot) >= 0) return false;
+            if (l->head[i] != ProbeOf(l->rec[i], slot).leafHead) return false;
             *prev = l->rec[i];
         }
         *count = l->n;
@@ -273,7 +319,10 @@ bool CheckNode(const BNode* n, int slot, int depth, int* leafDepth, const Rec** 
     uint32_t total = 0;
     for (int i = 0; i < in->n; i++) {
         uint32_t c = 0;
-        if (in->sep[i].rec != First(in->kid[i]) || in->sep[i].head != Head(in->sep[i].rec, slot))
+        const Sep& s = in->sep[i];
+        Sep want = SepOf(s.rec, slot);
+        if (s.rec != First(in->kid[i]) || s.head != want.head || s.len != want.len ||
+            s.oid != want.oid)
             return false;
         if (!CheckNode(in->kid[i], slot, depth + 1, leafDepth, prev, &c)) return false;
         if (c != in->cnt[i]) return false;
@@ -302,6 +351,7 @@ void IndexInsert(Index* ix, Rec* r) {
     if (!ix->root) {
         Leaf* l = NewLeaf();
         l->rec[0] = r;
+        l->head[0] = ProbeOf(r, ix->slot).leafHead;
         l->n = 1;
         ix->root = l;
         ix->count = 1;
@@ -310,7 +360,7 @@ void IndexInsert(Index* ix, Rec* r) {
     Inner* top = ix->root->n == kFan ? NewInner() : nullptr; // room for a root split
     BNode* sib;
     try {
-        sib = Insert(ix->root, r, Head(r, ix->slot), ix->slot);
+        sib = Insert(ix->root, ProbeOf(r, ix->slot), ix->slot);
     } catch (...) {
         delete top;
         throw;
@@ -331,7 +381,7 @@ void IndexInsert(Index* ix, Rec* r) {
 }
 
 bool IndexErase(Index* ix, const Rec* r) {
-    if (!ix->root || !Erase(ix->root, r, Head(r, ix->slot), ix->slot)) return false;
+    if (!ix->root || !Erase(ix->root, ProbeOf(r, ix->slot), ix->slot)) return false;
     ix->count--;
     while (ix->root && !ix->root->leaf && ix->root->n == 1) {
         BNode* kid = AsInner(ix->root)->kid[0];
@@ -362,28 +412,23 @@ int64_t IndexRank(const Index* ix, const Rec* r) {
     const BNode* n = ix->root;
     if (!n) return -1;
     int64_t pos = 0;
-    uint64_t h = Head(r, ix->slot);
+    Probe p = ProbeOf(r, ix->slot);
     while (!n->leaf) {
         const Inner* in = AsInner(n);
-        int k = ChildFor(in, r, h, ix->slot);
+        int k = ChildFor(in, p, ix->slot);
         for (int i = 0; i < k; i++)
             pos += in->cnt[i];
         n = in->kid[k];
     }
+    // In the leaf the pointer itself is looked for: comparing keys would read the records.
     const Leaf* l = AsLeaf(n);
-    int lo = 0, hi = l->n;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (CompareRecs(l->rec[mid], r, ix->slot) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo >= l->n || l->rec[lo] != r) return -1;
-    return pos + lo;
+    for (int i = 0; i < l->n; i++)
+        if (l->rec[i] == r) return pos + i;
+    return -1;
 }
 
-uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool after) {
+uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool after, Rec** at) {
+    if (at) *at = nullptr;
     const BNode* n = ix->root;
     if (!n) return 0;
     // "Before" holds for records that come before the wanted position. On the way down the
@@ -398,11 +443,18 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool afte
     for (uint32_t i = 0; i < 8; i++)
         want = want << 8 | (i < len ? key[i] : 0);
     want &= mask;
+    // Equal heads of keys of at most 8 bytes: the record's key begins with the prefix, or is
+    // its shorter beginning.
     auto sepBefore = [&](const Sep& s) {
         uint64_t h = s.head & mask;
         if (h != want) return h < want;
+        if (s.len <= 8 && len <= 8) return s.len < len || after;
         return before(s.rec);
     };
+    // The leaf heads hold two bits of the first byte and 8 of each next one.
+    uint32_t bits = len == 0 ? 0 : len >= 5 ? 32 : 2 + 8 * (len - 1);
+    uint32_t leafMask = bits == 0 ? 0 : ~uint32_t(0) << (32 - bits);
+    uint32_t leafWant = LeafHeadOf(key, len) & leafMask;
     uint32_t pos = 0;
     while (!n->leaf) {
         const Inner* in = AsInner(n);
@@ -423,15 +475,17 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool afte
     int lo = 0, hi = l->n;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (before(l->rec[mid]))
+        uint32_t h = l->head[mid] & leafMask;
+        if (h != leafWant ? h < leafWant : before(l->rec[mid]))
             lo = mid + 1;
         else
             hi = mid;
     }
+    if (at) *at = lo < l->n ? l->rec[lo] : IndexAt(ix, pos + uint32_t(lo));
     return pos + uint32_t(lo);
 }
 
-void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
+void IndexBuild(Index* ix, const std::vector<Rec*>& sorted, const std::vector<uint64_t>* heads) {
     IndexClear(ix);
     if (sorted.empty()) return;
     std::vector<BNode*> level, up;
@@ -441,6 +495,9 @@ void IndexBuild(Index* ix, const std::vector<Rec*>& sorted) {
             size_t n = sorted.size() - i < size_t(kBuildFill) ? sorted.size() - i : kBuildFill;
             Leaf* l = NewLeaf();
             std::memcpy(l->rec, &sorted[i], n * sizeof(Rec*));
+            for (size_t j = 0; j < n; j++)
+                l->head[j] = heads ? LeafHeadOfHead8((*heads)[i + j])
+                                   : ProbeOf(sorted[i + j], ix->slot).leafHead;
             l->n = uint16_t(n);
             level.push_back(l);
         }

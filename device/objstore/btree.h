@@ -21,10 +21,15 @@ bool IndexErase(Index* ix, const Rec* r);
 Rec* IndexAt(const Index* ix, uint32_t pos);
 // The position of r, or -1 when it is not in the index.
 int64_t IndexRank(const Index* ix, const Rec* r);
-// The first position whose record's key is not below the key prefix (after: is above it).
-uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t n, bool after);
-// Builds the tree from records already in index order (replacing what it held).
-void IndexBuild(Index* ix, const std::vector<Rec*>& sorted);
+// The first position whose record's key is not below the key prefix (after: is above it);
+// *at (when asked) receives the record there, null at the end.
+uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t n, bool after,
+                    Rec** at = nullptr);
+// Builds the tree from records already in index order (replacing what it held). heads, when
+// given, holds each record's first 8 key bytes as a number (big-endian, zero-padded), which
+// spares reading the records again.
+void IndexBuild(Index* ix, const std::vector<Rec*>& sorted,
+                const std::vector<uint64_t>* heads = nullptr);
 // Checks order, counts and separators; for tests.
 bool IndexCheck(const Index* ix);
 // Bytes held by the tree's nodes.

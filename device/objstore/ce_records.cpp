@@ -145,7 +145,11 @@ CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, WO
     int cursor = CursorOf(hDatabase, &v);
     if (cursor < 0) return 0;
     int64_t value = 0;
-    std::vector<VolValue> vals;
+    // A value seek's values: on the stack for the few a sort order has.
+    VolValue small[8];
+    std::vector<VolValue> big;
+    VolValue* vals = nullptr;
+    int n = 0;
     switch (dwSeekType) {
     case CEDB_SEEK_CURRENT: value = int32_t(DWORD(dwValue)); break;
     case CEDB_SEEK_CEOID:
@@ -156,13 +160,17 @@ CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, WO
     case CEDB_SEEK_VALUEGREATER:
     case CEDB_SEEK_VALUENEXTEQUAL: {
         const CEPROPVAL* in = reinterpret_cast<const CEPROPVAL*>(dwValue);
-        WORD n = wNumVals ? wNumVals : 1;
+        n = wNumVals ? wNumVals : 1;
         if (!in) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        vals.resize(n);
-        for (WORD i = 0; i < n; i++)
+        vals = small;
+        if (n > 8) {
+            big.resize(size_t(n));
+            vals = big.data();
+        }
+        for (int i = 0; i < n; i++)
             if (!ValueFromCe(in[i], &vals[i])) {
                 SetLastError(ERROR_INVALID_PARAMETER);
                 return 0;
@@ -171,8 +179,9 @@ CEOID CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD_PTR dwValue, WO
     }
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
     }
+    // Without lpdwIndex the engine need not find the position of a record sought by CEOID.
     uint32_t oid = 0, index = 0;
-    if (!CeOk(VolSeek(v, cursor, dwSeekType, value, vals.data(), int(vals.size()), &oid, &index)))
+    if (!CeOk(VolSeek(v, cursor, dwSeekType, value, vals, n, &oid, lpdwIndex ? &index : nullptr)))
         return 0;
     if (lpdwIndex) *lpdwIndex = index;
     return oid;

@@ -85,7 +85,19 @@ int VolDeleteDb(Volume* v, uint32_t oid) {
         if (int e = BeginWrite(v)) return e;
         auto it = v->c->dbs.find(oid);
         if (it == v->c->dbs.end()) return int(kErrInvalidParameter);
-        if (it->second->cursors > 0) return int(kErrSharingViolation);
+        // Open here, or in another process: that one holds the database's byte lock shared.
+        for (const Cursor& cur : v->cursors)
+            if (cur.used && cur.db == oid) return int(kErrSharingViolation);
+        // Held exclusively while the deletion is written, so that no process opens it meanwhile.
+        struct ByteLock {
+            Volume* v;
+            uint64_t byte;
+            ~ByteLock() { v->os->unlockByte(v->lockFile, byte); }
+        };
+        uint64_t byte = OpenLockByte(oid);
+        if (int e = v->os->lockByte(v->lockFile, byte, true, false))
+            return e == kErrLockViolation ? int(kErrSharingViolation) : e;
+        ByteLock held{v, byte};
         EncodeDelDb(NewEntry(v), oid);
         return CommitEntry(v);
     });

@@ -23,6 +23,11 @@ struct VolOs {
     // With wait false it fails at once with kErrLockViolation when another holds it.
     int (*lock)(VolFile* f, bool wait);
     void (*unlock)(VolFile* f);
+    // A shared or exclusive lock on the one byte at off (not 0, the byte lock uses) between
+    // processes; a process takes one shared lock of a byte at most. With wait false it fails
+    // at once with kErrLockViolation when another process holds a conflicting one.
+    int (*lockByte)(VolFile* f, uint64_t off, bool exclusive, bool wait);
+    void (*unlockByte)(VolFile* f, uint64_t off);
     // Maps size bytes shared by every process that passes the same path (zeros when new).
     int (*mapShared)(const char* path, size_t size, VolShared** out, void** mem);
     void (*unmapShared)(VolShared* m);

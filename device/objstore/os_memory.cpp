@@ -16,6 +16,12 @@
 struct MemNode {
     std::vector<uint8_t> data;
     const void* lockedBy = nullptr;
+    // Byte locks: the holders of each locked byte, all shared or one exclusive.
+    struct ByteLock {
+        bool exclusive = false;
+        std::vector<const void*> holders;
+    };
+    std::map<uint64_t, ByteLock> bytes;
 };
 struct VolFile {
     std::string path;
@@ -52,10 +58,13 @@ void Close(VolFile* f) {
     if (!f) return;
     {
         std::lock_guard<std::mutex> lk(Fs().mu);
-        if (f->node->lockedBy == f) {
-            f->node->lockedBy = nullptr;
-            Fs().unlocked.notify_all();
+        if (f->node->lockedBy == f) f->node->lockedBy = nullptr;
+        for (auto it = f->node->bytes.begin(); it != f->node->bytes.end();) {
+            auto& h = it->second.holders;
+            h.erase(std::remove(h.begin(), h.end(), f), h.end());
+            it = h.empty() ? f->node->bytes.erase(it) : std::next(it);
         }
+        Fs().unlocked.notify_all();
     }
     delete f;
 }
@@ -108,6 +117,32 @@ void Unlock(VolFile* f) {
     Fs().unlocked.notify_all();
 }
 
+int LockByte(VolFile* f, uint64_t off, bool exclusive, bool wait) {
+    std::unique_lock<std::mutex> lk(Fs().mu);
+    auto& bytes = f->node->bytes;
+    for (;;) {
+        auto it = bytes.find(off);
+        if (it == bytes.end() || (!exclusive && !it->second.exclusive)) break;
+        if (!wait) return kErrLockViolation;
+        Fs().unlocked.wait(lk);
+    }
+    MemNode::ByteLock& b = bytes[off];
+    b.exclusive = exclusive;
+    b.holders.push_back(f);
+    return kOk;
+}
+
+void UnlockByte(VolFile* f, uint64_t off) {
+    std::lock_guard<std::mutex> lk(Fs().mu);
+    auto it = f->node->bytes.find(off);
+    if (it == f->node->bytes.end()) return;
+    auto& h = it->second.holders;
+    auto at = std::find(h.begin(), h.end(), f);
+    if (at != h.end()) h.erase(at);
+    if (h.empty()) f->node->bytes.erase(it);
+    Fs().unlocked.notify_all();
+}
+
 int MapShared(const char* path, size_t size, VolShared** out, void** mem) {
     std::lock_guard<std::mutex> lk(Fs().mu);
     auto& block = Fs().shared[path];
@@ -140,8 +175,9 @@ uint64_t Now() {
     return t += 10000;
 }
 
-const VolOs kMemory = {Open,   Close,     Read,        Write,   Size,   Truncate, SyncFile, Lock,
-                       Unlock, MapShared, UnmapShared, Replace, Remove, Now,      true};
+const VolOs kMemory = {Open,        Close,   Read,   Write,    Size,       Truncate,
+                       SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
+                       UnmapShared, Replace, Remove, Now,      true};
 } // namespace
 
 const VolOs* VolOsMemory() {

@@ -1,5 +1,5 @@
-// POSIX files for the engine's native builds: pread/pwrite, flock on the lock file, and a
-// shared mapping of a small file next to the volume.
+// POSIX files for the engine's native builds: pread/pwrite, flock and byte locks on the lock
+// file, and a shared mapping of a small file next to the volume.
 #include "device/objstore/errors.h"
 #include "device/objstore/os.h"
 
@@ -103,6 +103,30 @@ void Unlock(VolFile* f) {
     ::flock(f->fd, LOCK_UN);
 }
 
+// Byte locks are open-file-description locks: like flock's, they belong to the open file and
+// go with it, and they do not meet flock's lock of the whole file.
+int LockByte(VolFile* f, uint64_t off, bool exclusive, bool wait) {
+    struct flock fl = {};
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(off);
+    fl.l_len = 1;
+    while (::fcntl(f->fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EACCES ? kErrLockViolation : Error(errno);
+    }
+    return kOk;
+}
+
+void UnlockByte(VolFile* f, uint64_t off) {
+    struct flock fl = {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(off);
+    fl.l_len = 1;
+    ::fcntl(f->fd, F_OFD_SETLK, &fl);
+}
+
 int MapShared(const char* path, size_t size, VolShared** out, void** mem) {
     std::string name = std::string(path) + "-shm";
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -152,8 +176,9 @@ uint64_t Now() {
     return (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
 }
 
-const VolOs kPosix = {Open,   Close,     Read,        Write,   Size,   Truncate, SyncFile, Lock,
-                      Unlock, MapShared, UnmapShared, Replace, Remove, Now,      true};
+const VolOs kPosix = {Open,        Close,   Read,   Write,    Size,       Truncate,
+                      SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
+                      UnmapShared, Replace, Remove, Now,      true};
 } // namespace
 
 const VolOs* VolOsPosix() {

@@ -121,6 +121,20 @@ void Unlock(VolFile* f) {
     UnlockFileEx(f->h, 0, 1, 0, &ov);
 }
 
+int LockByte(VolFile* f, uint64_t off, bool exclusive, bool wait) {
+    OVERLAPPED ov = At(off);
+    DWORD flags =
+        (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (LockFileEx(f->h, flags, 0, 1, 0, &ov)) return kOk;
+    DWORD e = GetLastError();
+    return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? kErrLockViolation : int(e);
+}
+
+void UnlockByte(VolFile* f, uint64_t off) {
+    OVERLAPPED ov = At(off);
+    UnlockFileEx(f->h, 0, 1, 0, &ov);
+}
+
 // The mapping's name comes from the volume's full path, folded to upper case.
 std::wstring MappingName(const char* path) {
     std::wstring w = Wide(path);
@@ -175,8 +189,9 @@ uint64_t Now() {
     return uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
 }
 
-const VolOs kWin32 = {Open,   Close,     Read,        Write,   Size,   Truncate, Sync, Lock,
-                      Unlock, MapShared, UnmapShared, Replace, Remove, Now,      false};
+const VolOs kWin32 = {Open,        Close,   Read,   Write,    Size,       Truncate,
+                      Sync,        Lock,    Unlock, LockByte, UnlockByte, MapShared,
+                      UnmapShared, Replace, Remove, Now,      false};
 } // namespace
 
 const VolOs* VolOsWin32() {

@@ -10,11 +10,14 @@ uint32_t Hash(uint32_t oid) {
     uint32_t h = oid * 0x9E3779B1u;
     return h ^ (h >> 16);
 }
-// The home slot is the CEOID modulo the size: CEOIDs are handed out in sequence, so records
-// made one after another sit side by side (a volume loads in order of creation), and CEOIDs
-// far apart spread like random ones. The tag comes from a hash.
+// Homes come in blocks of 8 CEOIDs (one cache line of slots), each block placed by a hash:
+// CEOIDs are handed out in sequence, so records made one after another sit side by side (a
+// volume loads in order of creation), while CEOIDs that lie a table size apart do not pile
+// onto the same slots (homes of the CEOID modulo the size made runs as long as the table once
+// the CEOIDs outgrew it). The tag comes from a hash too.
 size_t Home(uint32_t oid, size_t size) {
-    return size_t(oid % size);
+    size_t i = size_t((uint64_t(Hash(oid >> 3)) * size) >> 32) + (oid & 7);
+    return i >= size ? i - size : i;
 }
 uintptr_t Tag(uint32_t h) {
     return uintptr_t(h >> 16 | 1) << 48;
@@ -38,10 +41,16 @@ void Rehash(RecMap* m, size_t size, bool tagged) {
     old.swap(m->slots);
     bool was = m->tagged;
     m->tagged = tagged;
-    for (uintptr_t s : old) {
-        if (!s) continue;
-        Rec* r = reinterpret_cast<Rec*>(was ? s & kAddressBits : s);
-        Place(m, Encode(m, r), r->oid);
+    auto rec = [&](uintptr_t s) { return reinterpret_cast<Rec*>(was ? s & kAddressBits : s); };
+    // Old slots are in hash order, so the records come from all over memory: fetch them a few
+    // slots ahead, and their new home slots a little less far ahead.
+    constexpr size_t kRecAhead = 16, kHomeAhead = 8;
+    for (size_t i = 0; i < old.size(); i++) {
+        if (i + kRecAhead < old.size() && old[i + kRecAhead])
+            __builtin_prefetch(rec(old[i + kRecAhead]));
+        if (i + kHomeAhead < old.size() && old[i + kHomeAhead])
+            __builtin_prefetch(&m->slots[Home(rec(old[i + kHomeAhead])->oid, size)], 1);
+        if (old[i]) Place(m, Encode(m, rec(old[i])), rec(old[i])->oid);
     }
 }
 

@@ -20,41 +20,66 @@ const Index& Order(const Cursor& cur, const Db& db) {
     return db.idx[cur.order];
 }
 
-// The current record and its position, or null when between records (then *pos is the
-// position of the record that follows).
+// Puts the cursor on r, at position pos (-1: not known yet).
+void SetOn(Volume* v, Cursor& cur, Rec* r, int64_t pos) {
+    cur.cur = r->oid;
+    cur.rec = r;
+    cur.stamp = v->changes;
+    cur.placed = pos >= 0;
+    cur.after = false;
+    if (pos >= 0) cur.pos = uint32_t(pos);
+}
+void SetEnd(Cursor& cur, const Db& db) {
+    cur.cur = 0;
+    cur.after = false;
+    cur.pos = Order(cur, db).count;
+}
+
+// A cursor left just after record cur: onto the record that follows it.
+void Resolve(Volume* v, Cursor& cur, const Db& db) {
+    const Index& ix = Order(cur, db);
+    Rec* r = cur.stamp == v->changes ? cur.rec : RecMapFind(&v->c->recs, cur.cur);
+    int64_t k = r && r->db == db.oid ? IndexRank(&ix, r) : -1;
+    Rec* next = k >= 0 ? IndexAt(&ix, uint32_t(k) + 1) : nullptr;
+    if (next)
+        SetOn(v, cur, next, k + 1);
+    else
+        SetEnd(cur, db);
+}
+
+// The current record, or null when between records. With pos, *pos receives its position
+// (between records: the position of the record that follows).
 Rec* Current(Volume* v, Cursor& cur, const Db& db, uint32_t* pos) {
     const Index& ix = Order(cur, db);
+    if (cur.after) Resolve(v, cur, db);
     if (cur.cur && cur.stamp == v->changes) {
-        *pos = cur.pos;
+        if (pos && !cur.placed) {
+            int64_t k = IndexRank(&ix, cur.rec);
+            if (k < 0) {
+                cur.cur = 0;
+                *pos = std::min(cur.pos, ix.count);
+                return nullptr;
+            }
+            cur.pos = uint32_t(k);
+            cur.placed = true;
+        }
+        if (pos) *pos = cur.pos;
         return cur.rec;
     }
     if (cur.cur) {
         Rec* r = RecMapFind(&v->c->recs, cur.cur);
         if (r && r->db == db.oid) {
-            int64_t k = IndexRank(&ix, r);
-            if (k >= 0) {
-                *pos = uint32_t(k);
-                cur.pos = uint32_t(k);
-                cur.rec = r;
-                cur.stamp = v->changes;
+            int64_t k = pos ? IndexRank(&ix, r) : -1;
+            if (!pos || k >= 0) {
+                SetOn(v, cur, r, k);
+                if (pos) *pos = uint32_t(k);
                 return r;
             }
         }
         cur.cur = 0;
     }
-    *pos = std::min(cur.pos, ix.count);
+    if (pos) *pos = std::min(cur.pos, ix.count);
     return nullptr;
-}
-
-void SetOn(Volume* v, Cursor& cur, Rec* r, uint32_t pos) {
-    cur.cur = r->oid;
-    cur.pos = pos;
-    cur.rec = r;
-    cur.stamp = v->changes;
-}
-void SetEnd(Cursor& cur, const Db& db) {
-    cur.cur = 0;
-    cur.pos = Order(cur, db).count;
 }
 
 bool MatchesSort(const VolSortSpec& a, const VolSortSpec& b) {
@@ -146,6 +171,31 @@ void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r) {
     }
 }
 
+void CursorsSettle(Volume* v, bool place) {
+    for (Cursor& cur : v->cursors) {
+        if (!cur.used || (!cur.after && (!place || !cur.cur || cur.placed))) continue;
+        auto it = v->c->dbs.find(cur.db);
+        if (it == v->c->dbs.end()) {
+            cur.after = false;
+            cur.cur = 0;
+            continue;
+        }
+        const Db& db = *it->second;
+        if (cur.order >= int(db.idx.size())) cur.order = 0;
+        uint32_t pos;
+        Current(v, cur, db, place ? &pos : nullptr);
+    }
+}
+
+namespace {
+// Whether a cursor of this process other than except has the database open.
+bool OpenHere(const Volume* v, uint32_t db, const Cursor* except) {
+    for (const Cursor& cur : v->cursors)
+        if (cur.used && cur.db == db && &cur != except) return true;
+    return false;
+}
+} // namespace
+
 int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoIncrement, int* id) {
     *id = -1;
     return Guarded(v, [&] {
@@ -166,6 +216,22 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
         while (slot < v->cursors.size() && v->cursors[slot].used)
             slot++;
         if (slot == v->cursors.size()) v->cursors.emplace_back();
+        if (!OpenHere(v, dbOid, nullptr)) {
+            // The first open in this process takes the database's shared byte lock, waiting
+            // out a deletion under way in another process; then the database must still be.
+            if (int e = v->os->lockByte(v->lockFile, OpenLockByte(dbOid), false, true)) return e;
+            if (int e = Sync(v)) {
+                v->os->unlockByte(v->lockFile, OpenLockByte(dbOid));
+                return e;
+            }
+            it = v->c->dbs.find(dbOid);
+            if (it == v->c->dbs.end()) {
+                v->os->unlockByte(v->lockFile, OpenLockByte(dbOid));
+                return int(kErrFileNotFound);
+            }
+            db = it->second.get();
+            if (order >= int(db->idx.size())) order = 0;
+        }
         Cursor& cur = v->cursors[slot];
         cur = Cursor{};
         cur.used = true;
@@ -173,7 +239,6 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
         cur.order = order;
         cur.autoInc = autoIncrement;
         if (Rec* first = IndexAt(&db->idx[order], 0)) SetOn(v, cur, first, 0);
-        db->cursors++;
         *id = int(slot);
         return int(kOk);
     });
@@ -182,9 +247,9 @@ int VolOpenCursor(Volume* v, uint32_t dbOid, const VolSortSpec* sort, bool autoI
 int VolCloseCursor(Volume* v, int id) {
     std::lock_guard<std::mutex> lk(v->mu);
     if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used) return kErrInvalidHandle;
-    auto it = v->c->dbs.find(v->cursors[id].db);
-    if (it != v->c->dbs.end()) it->second->cursors--;
-    v->cursors[id].used = false;
+    Cursor& cur = v->cursors[id];
+    if (!OpenHere(v, cur.db, &cur)) v->os->unlockByte(v->lockFile, OpenLockByte(cur.db));
+    cur.used = false;
     WaitForSync(v); // a flush under way may not yet hold what was written before it
     if (v->dirty && v->file) {
         v->os->sync(v->file);
@@ -215,13 +280,18 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
         const Index& ix = Order(*cur, *db);
         int64_t target = -1;
         uint32_t pos = 0;
+        Rec* found = nullptr; // the record at target, when the seek met it
         switch (kind) {
         case kSeekOid: {
+            // The record's position is looked for only when asked, or later when needed.
             Rec* r = RecMapFind(&v->c->recs, uint32_t(value));
-            int64_t k = r && r->db == db->oid ? IndexRank(&ix, r) : -1;
-            if (k < 0) return int(kErrSeek); // the position stays
-            target = k;
-            break;
+            if (!r || r->db != db->oid) return int(kErrSeek); // the position stays
+            int64_t k = index ? IndexRank(&ix, r) : -1;
+            if (index && k < 0) return int(kErrSeek);
+            SetOn(v, *cur, r, k);
+            *oid = r->oid;
+            if (index) *index = uint32_t(k);
+            return int(kOk);
         }
         case kSeekBeginning: target = value; break;
         case kSeekEnd: target = int64_t(ix.count) - 1 - (value < 0 ? -value : value); break;
@@ -241,8 +311,8 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
             const uint8_t* key = reinterpret_cast<const uint8_t*>(v->key.data());
             uint32_t len = uint32_t(v->key.size());
             if (kind == kSeekValueFirstEqual) {
-                uint32_t at = IndexBound(&ix, key, len, false);
-                if (PrefixAt(v, ix, at)) target = at;
+                uint32_t at = IndexBound(&ix, key, len, false, &found);
+                if (found && CompareToPrefix(found, ix.slot, key, len) == 0) target = at;
             } else if (kind == kSeekValueNextEqual) {
                 uint32_t at = Current(v, *cur, *db, &pos) ? pos + 1 : pos;
                 if (PrefixAt(v, ix, at)) target = at;
@@ -259,8 +329,8 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
             SetEnd(*cur, *db);
             return int(kErrSeek);
         }
-        Rec* r = IndexAt(&ix, uint32_t(target));
-        SetOn(v, *cur, r, uint32_t(target));
+        Rec* r = found ? found : IndexAt(&ix, uint32_t(target));
+        SetOn(v, *cur, r, target);
         *oid = r->oid;
         if (index) *index = uint32_t(target);
         return int(kOk);
@@ -274,19 +344,26 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
         Db* db;
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         const Index& ix = Order(*cur, *db);
-        uint32_t pos = 0;
-        Rec* r = Current(v, *cur, *db, &pos);
-        if (!r) r = IndexAt(&ix, pos); // between records: the one that follows
+        int64_t pos = -1;
+        Rec* r = Current(v, *cur, *db, nullptr);
+        if (r) {
+            if (cur->placed) pos = cur->pos;
+        } else { // between records: the one that follows
+            pos = std::min(cur->pos, ix.count);
+            r = IndexAt(&ix, uint32_t(pos));
+        }
         if (!r) return int(kErrNoMoreItems);
         if (int e = sink(ctx, r->oid, r->Props(), r->propBytes, r->propCount)) return e;
         *oid = r->oid;
-        if (cur->autoInc) {
-            if (Rec* next = IndexAt(&ix, pos + 1))
-                SetOn(v, *cur, next, pos + 1);
-            else
-                SetEnd(*cur, *db);
-        } else {
+        if (!cur->autoInc) {
             SetOn(v, *cur, r, pos);
+        } else if (pos < 0) { // the record that follows is found when needed
+            SetOn(v, *cur, r, -1);
+            cur->after = true;
+        } else if (Rec* next = IndexAt(&ix, uint32_t(pos) + 1)) {
+            SetOn(v, *cur, next, pos + 1);
+        } else {
+            SetEnd(*cur, *db);
         }
         return int(kOk);
     });

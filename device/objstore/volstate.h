@@ -42,7 +42,6 @@ struct Db {
     std::vector<Index> idx; // one per sort order, at least one (creation order without sorts)
     uint32_t count = 0;
     uint64_t bytes = 0;
-    int cursors = 0;           // open cursors of this process
     std::vector<Rec*> loading; // while loading: its records, indexed at the end
 };
 
@@ -56,6 +55,11 @@ struct Contents {
     ~Contents();
 };
 
+// The byte of the lock file that a process holding a database open keeps a shared lock on.
+inline uint64_t OpenLockByte(uint32_t db) {
+    return uint64_t(1) << 32 | db;
+}
+
 struct Cursor {
     bool used = false;
     uint32_t db = 0;
@@ -65,9 +69,14 @@ struct Cursor {
     uint32_t cur = 0;
     uint32_t pos = 0;
     // While nothing changed in the volume (stamp is its change count), the current record is
-    // rec at pos, with no need to look it up.
+    // rec, with no need to look it up; its position is pos when placed (a seek by CEOID leaves
+    // it to be found when something needs it).
     uint64_t stamp = 0;
     Rec* rec = nullptr;
+    bool placed = false;
+    // After an auto-incrementing read of a record that was not placed: just after record cur
+    // (rec), with the record that follows to be found when needed. Settled before any change.
+    bool after = false;
 };
 
 // The first bytes of the shared mapping; every process of the volume maps them.
@@ -162,6 +171,9 @@ int CompactLocked(Volume* v);
 
 // Cursor helpers (recops.cpp).
 void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);
+// Before memory changes: a cursor left after a record moves onto the one that follows it;
+// with place, cursors on a record also get its position (memory is about to be rebuilt).
+void CursorsSettle(Volume* v, bool place);
 
 // Runs one engine call: under the volume's mutex, after taking in other processes' entries.
 // A failed allocation leaves memory to be rebuilt from the file at the next call.

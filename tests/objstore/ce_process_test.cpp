@@ -1,5 +1,6 @@
-// Several processes on one device: two writers at once, and a writer killed at random moments
-// (TerminateProcess) after which every call it had completed is still there.
+// Several processes on one device: two writers at once, a writer killed at random moments
+// (TerminateProcess) after which every call it had completed is still there, and a database
+// another process has open.
 #include "tests/objstore/ce_fixture.h"
 
 #include <map>
@@ -94,6 +95,27 @@ TEST_F(CeStore, TwoWritersAtOnceMissNothing) {
             HeapFree(heap, 0, buf);
         }
     CeCloseHandle(h);
+}
+
+// A database open in another process is not deleted; once that process is gone, it is.
+TEST_F(CeStore, ADatabaseOpenInAnotherProcessStays) {
+    CEOID db = Create(L"Held", 1, {{{0x13, 0}}});
+    Worker w;
+    ASSERT_TRUE(w.Start(L"hold Held"));
+    std::string out;
+    while (out.find("open") == std::string::npos && w.Read(&out)) {
+    }
+    ASSERT_NE(std::string::npos, out.find("open"));
+    EXPECT_FALSE(CeDeleteDatabaseEx(&vol, db));
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+    HANDLE h = Open(L"Held"); // opening it here too is fine
+    Write(h, 0, {U4(0, 7)});
+    CeCloseHandle(h);
+    EXPECT_FALSE(CeDeleteDatabaseEx(&vol, db));
+    EXPECT_EQ(DWORD(ERROR_SHARING_VIOLATION), GetLastError());
+    w.Finish(true); // killed with the database still open
+    EXPECT_TRUE(CeDeleteDatabaseEx(&vol, db));
+    EXPECT_EQ(INVALID_HANDLE_VALUE, Open(L"Held"));
 }
 
 // What the volume holds of "Crash": CEOID -> value, read in sort order.

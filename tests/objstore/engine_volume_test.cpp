@@ -1,5 +1,6 @@
 // The engine over in-memory files: a random workload against a model across remounts and
-// compactions, re-sorting, key constraints, and two volumes on one file as two processes.
+// compactions, re-sorting, key constraints, and two volumes on one file as two processes:
+// sharing writes, the write lease, open databases, cursors moved without positions.
 #include "tests/objstore/engine_fixture.h"
 
 #include <random>
@@ -232,5 +233,111 @@ TEST_F(Engine, UnmountCompactsAJournalMuchLargerThanItsRecords) {
     EXPECT_GT(Put(v, c, 0, {U4Prop(0, 7)}), gone);
     VolCloseCursor(v, c);
     VolUnmount(v);
+}
+} // namespace
+
+namespace {
+// A database is not deleted while any process has it open, and a process that goes away
+// without closing lets it go.
+TEST_F(TwoProcesses, NoneDeletesADatabaseAnotherHasOpen) {
+    Volume* a = Mount();
+    Volume* b = Mount();
+    uint32_t db = MakeDb(a, u"Open", {SortOn(0x13)});
+    int ca = OpenCursor(a, db), cb = OpenCursor(b, db);
+    Put(a, ca, 0, {U4Prop(0, 1)});
+    EXPECT_EQ(kErrSharingViolation, VolDeleteDb(a, db)); // open here
+    VolCloseCursor(a, ca);
+    EXPECT_EQ(kErrSharingViolation, VolDeleteDb(a, db)); // open in the other
+    OpenCursor(b, db);
+    VolCloseCursor(b, cb);
+    EXPECT_EQ(kErrSharingViolation, VolDeleteDb(a, db)); // its second cursor still has it
+    VolUnmount(b);                                       // gone without closing its cursor again
+    EXPECT_EQ(kOk, VolDeleteDb(a, db));
+
+    b = Mount();
+    int c = -1;
+    EXPECT_EQ(kErrFileNotFound, VolOpenCursor(b, db, nullptr, false, &c));
+    uint32_t other = MakeDb(b, u"Other", {});
+    c = OpenCursor(b, other);
+    VolCloseCursor(b, c);
+    EXPECT_EQ(kOk, VolDeleteDb(a, other));
+    VolUnmount(a);
+    VolUnmount(b);
+}
+
+// A cursor that never asks for positions (seeks by CEOID without the index) moves exactly as
+// one that always does, while another process and another cursor write next to the record
+// the cursors read last.
+TEST_F(TwoProcesses, CursorsSoughtByCeoidMoveAsIfPlaced) {
+    std::mt19937 rng(5);
+    Volume* a = Mount();
+    Volume* b = Mount();
+    uint32_t db = MakeDb(a, u"Lazy", {SortOn(0x13)});
+    int placed = OpenCursor(a, db, true), lazy = OpenCursor(a, db, true);
+    int writerA = OpenCursor(a, db), writerB = OpenCursor(b, db);
+    std::map<uint32_t, uint32_t> keys; // CEOID -> sort value (multiples of 4, a few twice)
+    std::vector<uint32_t> oids;
+    auto put = [&](Volume* w, int c, uint32_t oid, uint32_t key) {
+        uint32_t got = Put(w, c, oid, {U4Prop(0, key)});
+        if (!oid) oids.push_back(got);
+        keys[got] = key;
+    };
+    for (uint32_t i = 0; i < 300; i++)
+        put(a, writerA, 0, (rng() % 400) * 4);
+    uint32_t last = oids[0]; // the record read or sought last
+    for (int step = 0; step < 4000; step++) {
+        int op = int(rng() % 8);
+        uint32_t got[2] = {}, index = 0;
+        int err[2] = {};
+        if (op == 0) {
+            uint32_t want = oids[rng() % oids.size()];
+            err[0] = VolSeek(a, placed, kSeekOid, want, nullptr, 0, &got[0], &index);
+            err[1] = VolSeek(a, lazy, kSeekOid, want, nullptr, 0, &got[1], nullptr);
+        } else if (op <= 2) {
+            ReadBack rb;
+            err[0] = VolRead(a, placed, CollectRecord, &rb, &got[0]);
+            err[1] = VolRead(a, lazy, CollectRecord, &rb, &got[1]);
+        } else if (op == 3) {
+            int64_t by = int64_t(rng() % 5) - 2;
+            err[0] = VolSeek(a, placed, kSeekCurrent, by, nullptr, 0, &got[0], &index);
+            uint32_t lazyIndex = 0;
+            err[1] = VolSeek(a, lazy, kSeekCurrent, by, nullptr, 0, &got[1], &lazyIndex);
+            if (!err[0]) {
+                EXPECT_EQ(index, lazyIndex);
+            }
+        } else if (op == 4) {
+            VolValue key = U4Prop(0, keys.count(last) ? keys[last] : 0);
+            err[0] = VolSeek(a, placed, kSeekValueNextEqual, 0, &key, 1, &got[0], &index);
+            err[1] = VolSeek(a, lazy, kSeekValueNextEqual, 0, &key, 1, &got[1], nullptr);
+        } else {
+            // Right after the last record: a new one, a moved one, or a deletion of it, by
+            // this process or the other; now and then a compaction.
+            Volume* w = rng() % 2 ? a : b;
+            int wc = w == a ? writerA : writerB;
+            uint32_t near = keys.count(last) ? keys[last] : 0;
+            size_t at = rng() % oids.size();
+            if (step % 500 == 250) {
+                ASSERT_EQ(kOk, VolCompact(w)); // the other then reads the new file whole
+            } else if (op == 5) {
+                put(w, wc, 0, near + 1);
+            } else if (op == 6) {
+                put(w, wc, oids[at], near + 2);
+            } else if (oids.size() > 50) {
+                uint32_t gone = keys.count(last) && rng() % 2 ? last : oids[at];
+                ASSERT_EQ(kOk, VolDeleteRecord(w, wc, gone));
+                oids.erase(std::find(oids.begin(), oids.end(), gone));
+                keys.erase(gone);
+            }
+            continue;
+        }
+        ASSERT_EQ(err[0], err[1]) << "step " << step << " op " << op;
+        ASSERT_EQ(got[0], got[1]) << "step " << step << " op " << op;
+        if (!err[0]) last = got[0];
+    }
+    for (int c : {placed, lazy, writerA})
+        VolCloseCursor(a, c);
+    VolCloseCursor(b, writerB);
+    VolUnmount(a);
+    VolUnmount(b);
 }
 } // namespace

@@ -8,6 +8,7 @@
 //     other's presence declines), then waits until it sees the other worker's count records too;
 //     prints how many of the other's records it saw while writing its own; exit code 0 when it saw
 //     them all.
+//   worker hold <name>: opens the database, prints "open" and waits until killed.
 #include "device/objstore/objstore.h"
 
 #include <windows.h>
@@ -109,11 +110,20 @@ int Share(DWORD id, DWORD count, const wchar_t* event) {
     CeCloseHandle(h);
     return 0;
 }
+int Hold(const wchar_t* name) {
+    HANDLE h = Open(name);
+    if (h == INVALID_HANDLE_VALUE) return 2;
+    printf("open\n");
+    fflush(stdout);
+    Sleep(INFINITE);
+    return 0;
+}
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 3 && std::wstring(argv[1]) == L"crash") return Crash(unsigned(_wtoi(argv[2])));
     if (argc >= 5 && std::wstring(argv[1]) == L"share")
         return Share(DWORD(_wtoi(argv[2])), DWORD(_wtoi(argv[3])), argv[4]);
+    if (argc >= 3 && std::wstring(argv[1]) == L"hold") return Hold(argv[2]);
     return 1;
 }

@@ -218,7 +218,7 @@ TEST(DateEntry, RangeRowsFollowTheQualifier) {
                          "type $QUAL \"BB\"\ntype $D1C \"1900\"\ntype $D2C \"1910\"\n"
                          "type $QUAL \"E\"\nexpect text $QUAL \"Exact\"\n"
                          "expect hidden $D2A\nexpect hidden $D2C\nexpect hidden $AND\n"
-                         "ok\nexpect dialog $INDEX\n";
+                         "expect text $D2C \"1910\"\nok\nexpect dialog $INDEX\n";
     Expect(RunScript(dev, DateIds(script)));
     OpenAgain();
     for (const wchar_t* surname : {L"Switched", L"Direct"}) {

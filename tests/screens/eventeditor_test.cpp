@@ -57,6 +57,22 @@ CEOID AddPlacedEvent(CEOID principal, WORD type, DWORD date, CEOID first, const 
     return e;
 }
 
+// Paul Hill married Wendy Stone in 1955; Ruth Adams and Xena Young are the other women, Tom
+// Baker the other man.
+struct Marriage {
+    CEOID paul, ruth, wendy, xena, tom, wed;
+};
+Marriage AddMarriage() {
+    Marriage m;
+    m.paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
+    m.ruth = AddPerson(L"Ruth", L"Adams", SEX_FEMALE, kNoPerson, kNoPerson, 1929);
+    m.wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
+    m.xena = AddPerson(L"Xena", L"Young", SEX_FEMALE, kNoPerson, kNoPerson, 1933);
+    m.tom = AddPerson(L"Tom", L"Baker", SEX_MALE, kNoPerson, kNoPerson, 1928);
+    m.wed = AddPlacedEvent(m.paul, EVENT_MARRIAGE, EncodeDate(1955, 0, 0), m.wendy, L"");
+    return m;
+}
+
 CEOID DeathOf(CEOID person) {
     DWORD death = 0;
     ReadLongProperty(g_stores[STORE_PERSON], person, kPersonDeath, &death);
@@ -114,12 +130,8 @@ TEST(EventEditor, MarriageForTheHusbandAndForTheWife) {
 
 TEST(EventEditor, ReplacingAndClearingASlotMovesTheEventBetweenThoseListsOnly) {
     std::wstring dev = StartEditorFamily("editor-slots");
-    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
-    CEOID ruth = AddPerson(L"Ruth", L"Adams", SEX_FEMALE, kNoPerson, kNoPerson, 1929);
-    CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
-    CEOID xena = AddPerson(L"Xena", L"Young", SEX_FEMALE, kNoPerson, kNoPerson, 1933);
-    AddPerson(L"Tom", L"Baker", SEX_MALE, kNoPerson, kNoPerson, 1928);
-    CEOID wed = AddPlacedEvent(paul, EVENT_MARRIAGE, EncodeDate(1955, 0, 0), wendy, L"");
+    const Marriage m = AddMarriage();
+    const CEOID paul = m.paul, ruth = m.ruth, wendy = m.wendy, xena = m.xena, wed = m.wed;
     EndFamily(paul, 0);
     OpenAgain();
     std::vector<CEOID> ruthBefore = ListOf(ruth), paulBefore = ListOf(paul);
@@ -158,15 +170,12 @@ TEST(EventEditor, ReplacingAndClearingASlotMovesTheEventBetweenThoseListsOnly) {
 
 TEST(EventEditor, ReplacingTheHusbandForTheWifeWritesTheNewHusbandToPropertyZero) {
     std::wstring dev = StartEditorFamily("editor-husband");
-    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
-    CEOID tom = AddPerson(L"Tom", L"Baker", SEX_MALE, kNoPerson, kNoPerson, 1928);
-    CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
-    CEOID ruth = AddPerson(L"Ruth", L"Adams", SEX_FEMALE, kNoPerson, kNoPerson, 1929);
-    CEOID wed = AddPlacedEvent(paul, EVENT_MARRIAGE, EncodeDate(1955, 0, 0), wendy, L"");
+    const Marriage m = AddMarriage();
+    const CEOID paul = m.paul, tom = m.tom, wendy = m.wendy, wed = m.wed;
     EndFamily(wendy, 0);
     OpenAgain();
     std::vector<CEOID> paulBefore = ListOf(paul), wendyBefore = ListOf(wendy),
-                       ruthBefore = ListOf(ruth);
+                       ruthBefore = ListOf(m.ruth), xenaBefore = ListOf(m.xena);
     CloseAgain();
 
     // Shown for Wendy, the slot holds the husband; the chooser offers the men.
@@ -189,7 +198,8 @@ TEST(EventEditor, ReplacingTheHusbandForTheWifeWritesTheNewHusbandToPropertyZero
     paulBefore.erase(std::remove(paulBefore.begin(), paulBefore.end(), wed), paulBefore.end());
     EXPECT_EQ(ListOf(paul), paulBefore);
     EXPECT_EQ(ListOf(wendy), wendyBefore);
-    EXPECT_EQ(ListOf(ruth), ruthBefore);
+    EXPECT_EQ(ListOf(m.ruth), ruthBefore);
+    EXPECT_EQ(ListOf(m.xena), xenaBefore);
     CloseAgain();
 }
 
@@ -321,14 +331,20 @@ TEST(EventEditor, GoingToASlotsPersonSavesFirst) {
     CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
     CEOID wed = AddPlacedEvent(paul, EVENT_MARRIAGE, kNoDate, wendy, L"");
     EndFamily(paul, 0);
-    // A refused date keeps the editor open with what was typed; then the tap saves and goes.
+    // A refused date: its message, then the editor ends without saving and the view stays.
     Expect(RunScript(dev, EdIds("expect dialog $VIEW\ntap $LIST row 1 col 1\n"
                                 "expect dialog $EDITOR\ntype $PLACE \"Hull\"\n"
                                 "type $D1A \"02\"\ntype $D1B \"30\"\n"
                                 "tap $SLOT1\nexpect message $DAY_C $DAY_T\nanswer ok\n"
-                                "expect dialog $EDITOR\nexpect focus $D1B\n"
-                                "expect text $PLACE \"Hull\"\n"
-                                "clear $D1B\ntype $D1B \"28\"\ntap $SLOT1\n"
+                                "expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n")));
+    OpenAgain();
+    EXPECT_EQ(PlaceOf(wed), L"");
+    EXPECT_EQ(FirstDate(wed), kNoDate);
+    CloseAgain();
+    // An accepted one is saved before the view goes to the slot's person.
+    Expect(RunScript(dev, EdIds("expect dialog $VIEW\ntap $LIST row 1 col 1\n"
+                                "expect dialog $EDITOR\ntype $PLACE \"Hull\"\n"
+                                "type $D1A \"02\"\ntype $D1B \"28\"\ntap $SLOT1\n"
                                 "expect dialog $VIEW\nexpect text $NAME \"Wendy Stone\"\n")));
     OpenAgain();
     EXPECT_EQ(PlaceOf(wed), L"Hull");

@@ -13,7 +13,9 @@ struct ProgramRun {
 std::wstring FreshDevice(const char* name);
 
 // Runs kinfolio.exe (beside the test executable) on the device with the script and an
-// empty command line; waits up to `timeoutMs`.
+// empty command line; waits up to `timeoutMs`. Here and in RunCommand, a run whose output
+// (or the Unix standard error kept by tests/screens/wine-run-logged) shows an X error fails
+// the running test.
 ProgramRun RunScript(const std::wstring& device, const std::string& script,
                      DWORD timeoutMs = 90000);
 

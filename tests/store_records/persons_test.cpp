@@ -105,6 +105,20 @@ TEST_F(PersonRecords, NamesAreRewrittenAndResorted) {
     EXPECT_STREQ(L"Dahl", n.part[NAME_SURNAME]);
 }
 
+TEST_F(PersonRecords, TheIndexPositionFollowsAPersonInTheStore) {
+    CEOID cole = Person(L"Cole", L"Ann");
+    CEOID berg = Person(L"Berg", L"Ola");
+    g_currentIndexPosition = 7;
+    FollowPersonInIndex(berg);
+    EXPECT_EQ(0u, g_currentIndexPosition);
+    FollowPersonInIndex(cole);
+    EXPECT_EQ(1u, g_currentIndexPosition);
+    FollowPersonInIndex(cole ^ 0x5A5A5A); // not in the store: the position stays
+    EXPECT_EQ(1u, g_currentIndexPosition);
+    FollowPersonInIndex(kNoPerson);
+    EXPECT_EQ(1u, g_currentIndexPosition);
+}
+
 TEST_F(PersonRecords, SurnamesDifferingInCaseOrAccentsSortByGivenNames) {
     CEOID b = Person(L"MULLER", L"Bruno");
     CEOID c = Person(L"Müller", L"Carla");
