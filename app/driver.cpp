@@ -394,6 +394,24 @@ Outcome RunStep(const DriverStep& s) {
             Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
     }
+    if (verb == L"expect" && word(1) == L"pixel") {
+        // What the person sees at that point of the screen, as the screenshot would show it.
+        if (w.size() != 7) Fail(s, L"usage: expect pixel <x> <y> <red> <green> <blue>");
+        int x = number(2), y = number(3);
+        COLORREF want = RGB(number(4), number(5), number(6));
+        int width, height;
+        std::vector<uint8_t> rgb;
+        if (!ShellCaptureScreen(&width, &height, &rgb)) {
+            why = L"the screen could not be captured";
+            return Outcome::Again;
+        }
+        if (x < 0 || y < 0 || x >= width || y >= height) Fail(s, L"the point is off the screen");
+        const uint8_t* p = &rgb[((size_t)y * width + x) * 3];
+        if (RGB(p[0], p[1], p[2]) == want) return Outcome::Done;
+        why = L"the pixel is " + std::to_wstring(p[0]) + L" " + std::to_wstring(p[1]) + L" " +
+              std::to_wstring(p[2]);
+        return Outcome::Again;
+    }
     if (verb == L"answer") {
         FindState f = FindWindows();
         if (!f.messageBox) {
@@ -431,6 +449,15 @@ Outcome RunStep(const DriverStep& s) {
         std::wstring caption = LoadResString(number(2)), text = LoadResString(number(3));
         std::wstring shownCaption = WindowText(f.messageBox),
                      shownText = MessageBoxText(f.messageBox);
+        RECT box;
+        GetWindowRect(f.messageBox, &box);
+        if (box.left < 0 || box.top < 0 || box.right > GetSystemMetrics(SM_CXSCREEN) ||
+            box.bottom > GetSystemMetrics(SM_CYSCREEN)) {
+            why = L"the message box sticks out of the screen: (" + std::to_wstring(box.left) +
+                  L"," + std::to_wstring(box.top) + L")-(" + std::to_wstring(box.right) + L"," +
+                  std::to_wstring(box.bottom) + L")";
+            return Outcome::Again;
+        }
         if (shownCaption == caption && MatchWithInserts(text, shownText)) return Outcome::Done;
         why = L"the message box says \"" + shownCaption + L"\": \"" + shownText +
               L"\"; expected \"" + caption + L"\": \"" + text + L"\"";
@@ -662,7 +689,9 @@ void CALLBACK DriverTick(HWND, UINT, UINT_PTR, DWORD) {
         d.stepStart = 0;
         return;
     }
-    if (outcome == Outcome::Again && GetTickCount() - d.stepStart < d.timeoutMs) {
+    // A wait is no check: it runs as long as it was told, whatever the time-out.
+    if (outcome == Outcome::Again &&
+        (GetTickCount() - d.stepStart < d.timeoutMs || d.waitUntil != 0)) {
         d.next = current;
         return;
     }

@@ -80,7 +80,7 @@ int ShowMessage(HWND owner, UINT captionId, UINT textId, UINT style, ...) {
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_STRING, text, 0, 0, expanded, 512, &args);
     va_end(args);
     if (n == 0) lstrcpynW(expanded, text, 512);
-    return MessageBoxW(owner, expanded, caption, style);
+    return ShellMessageBox(owner, expanded, caption, style);
 }
 
 void ShowOutOfMemory(HWND owner) {

@@ -63,22 +63,11 @@ PageState& State() {
     return PageStateOf(g_ed.storeKind, g_ed.ownerKind);
 }
 
-// Buttons 900 and 901 show the two images of bitmap 146 instead of their texts.
+// Buttons 900 and 901 ("#0" and "#1" on the bar) show the two images of bitmap 146.
 void ShowPageArrows(HWND bar) {
     if (!bar) return;
     TBADDBITMAP add{g_hRes, IDB_PAGE_ARROWS};
-    LRESULT first = SendMessageW(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add));
-    if (first < 0) return;
-    const int buttons[2] = {IDM_PAGE_PREVIOUS, IDM_PAGE_NEXT};
-    for (int i = 0; i < 2; ++i) {
-        TBBUTTONINFOW info{};
-        info.cbSize = sizeof info;
-        info.dwMask = TBIF_IMAGE | TBIF_STYLE | TBIF_TEXT;
-        info.iImage = static_cast<int>(first) + i;
-        info.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
-        info.pszText = const_cast<wchar_t*>(L"");
-        SendMessageW(bar, TB_SETBUTTONINFOW, buttons[i], reinterpret_cast<LPARAM>(&info));
-    }
+    SendMessageW(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add));
 }
 
 void LoadPage(HWND dlg) {

@@ -1,6 +1,7 @@
 // The date entry group: laying out, showing, reading and checking the date fields.
 #include "values/dateentry.h"
 
+#include "device/shell/shell.h"
 #include "rsrc/resource.h"
 #include "values/dates.h"
 
@@ -55,7 +56,7 @@ void ShowRefusal(HWND dlg, HINSTANCE messages, UINT captionId, UINT textId) {
     wchar_t caption[50], text[512];
     if (!LoadStringW(messages, textId, text, 512)) return;
     if (!LoadStringW(messages, captionId, caption, 50)) return;
-    MessageBoxW(dlg, text, caption, MB_ICONSTOP);
+    ShellMessageBox(dlg, text, caption, MB_ICONSTOP);
 }
 
 // At most four characters of the field; a failed read counts as empty.

@@ -20,8 +20,8 @@ struct NameSet {
     wchar_t part[NAME_PART_COUNT][kNamePartChars];
 };
 
-// Empties all five parts.
+// Empties all five parts, to the last character: a part filled with wcsncpy up to its
+// limit is then still terminated.
 inline void ClearNameSet(NameSet* names) {
-    for (auto& p : names->part)
-        p[0] = L'\0';
+    *names = NameSet{};
 }

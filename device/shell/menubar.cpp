@@ -113,6 +113,17 @@ LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return ShellCallOriginal(hwnd, msg, wParam, lParam);
 }
 
+// The image number of a button text "#n", or -1 for a text to show.
+int ImageNumber(const wchar_t* text) {
+    if (text[0] != L'#' || !text[1]) return -1;
+    int n = 0;
+    for (const wchar_t* p = text + 1; *p; ++p) {
+        if (*p < L'0' || *p > L'9' || n > 999) return -1;
+        n = n * 10 + (*p - L'0');
+    }
+    return n;
+}
+
 // All the buttons in one TB_ADDBUTTONS, so that the bar lays itself out once.
 void AddButtons(HWND toolbar, HMENU menu) {
     TBBUTTON buttons[kMaxButtons] = {};
@@ -124,7 +135,7 @@ void AddButtons(HWND toolbar, HMENU menu) {
         text[0] = L'\0';
         MENUITEMINFOW mi = {};
         mi.cbSize = sizeof mi;
-        mi.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        mi.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
         mi.dwTypeData = text;
         mi.cch = ARRAYSIZE(texts[0]);
         if (!GetMenuItemInfoW(menu, i, TRUE, &mi)) continue;
@@ -133,10 +144,18 @@ void AddButtons(HWND toolbar, HMENU menu) {
         if (mi.fType & MFT_SEPARATOR) {
             b.fsStyle = BTNS_SEP;
         } else {
-            b.iBitmap = I_IMAGENONE;
             b.fsState = (mi.fState & MFS_DISABLED) ? 0 : TBSTATE_ENABLED;
-            b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT | BTNS_NOPREFIX;
-            b.iString = (INT_PTR)text;
+            int image = ImageNumber(text);
+            if (image >= 0 && !mi.hSubMenu) {
+                // "#n": image n of the bitmap the screen adds to the bar, and no text.
+                b.iBitmap = image;
+                b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;
+                b.iString = -1;
+            } else {
+                b.iBitmap = I_IMAGENONE;
+                b.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT | BTNS_NOPREFIX;
+                b.iString = (INT_PTR)text;
+            }
         }
     }
     if (count) SendMessageW(toolbar, TB_ADDBUTTONSW, count, (LPARAM)buttons);

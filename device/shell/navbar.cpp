@@ -152,6 +152,7 @@ void NavBarAddScreen(HWND dlg, bool doneButton) {
     CreateBar();
     std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
     g_screens.push_back(Screen{dlg, doneButton});
+    SipClipScreen(dlg);
     NavBarRefresh();
 }
 
@@ -169,6 +170,11 @@ void NavBarScreenActivated(HWND dlg) {
 void NavBarRemoveScreen(HWND dlg) {
     std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
     NavBarRefresh();
+}
+
+void NavBarForEachScreen(void (*fn)(HWND dlg)) {
+    for (const Screen& s : g_screens)
+        if (IsWindow(s.dlg)) fn(s.dlg);
 }
 
 HWND ShellNavBarWindow() {

@@ -182,3 +182,7 @@ BOOL SipGetInfo(SIPINFO* info);
 // "abc" on the digits). False when the current layout has no such key.
 HWND ShellInputPanelWindow();
 bool ShellInputPanelKeyRect(const wchar_t* label, RECT* rc);
+
+// MessageBoxW, with the box kept on the screen: at most as wide as the screen, its text
+// wrapped to that width.
+int ShellMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style);

@@ -22,6 +22,14 @@ void NavBarAddScreen(HWND dlg, bool doneButton);
 void NavBarScreenActivated(HWND dlg);
 void NavBarRemoveScreen(HWND dlg);
 void NavBarRefresh();
+// Calls fn for every screen the navigation bar knows.
+void NavBarForEachScreen(void (*fn)(HWND dlg));
+
+// Cuts the input panel's rectangle out of the screen's window while the panel is shown,
+// and gives the screen its whole window back while it is hidden. Under Wine the host
+// display stacks a window it shows above every other, whatever the window order says, so
+// a screen shown after the panel would otherwise cover it there.
+void SipClipScreen(HWND dlg);
 
 // Waits while the left button stays down near screenPt (screen coordinates), with the mouse
 // captured by hwnd. True once delayMs have passed; false when the button is released or

@@ -176,6 +176,24 @@ BOOL CALLBACK Notify(HWND hwnd, LPARAM) {
 
 } // namespace
 
+void SipClipScreen(HWND dlg) {
+    RECT window;
+    if (!GetWindowRect(dlg, &window)) return;
+    RECT panel = PanelRect(), overlap;
+    if (!g_shown || !IntersectRect(&overlap, &window, &panel)) {
+        RECT box;
+        if (GetWindowRgnBox(dlg, &box) != ERROR) SetWindowRgn(dlg, nullptr, TRUE);
+        return;
+    }
+    // In window coordinates, as SetWindowRgn takes them; the system owns the region after.
+    OffsetRect(&overlap, -window.left, -window.top);
+    HRGN rgn = CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top);
+    HRGN cut = CreateRectRgnIndirect(&overlap);
+    CombineRgn(rgn, rgn, cut, RGN_DIFF);
+    DeleteObject(cut);
+    if (!SetWindowRgn(dlg, rgn, TRUE)) DeleteObject(rgn);
+}
+
 BOOL SipShowIM(DWORD flags) {
     bool show = (flags & SIPF_ON) != 0;
     if (show == g_shown) return TRUE;
@@ -188,6 +206,7 @@ BOOL SipShowIM(DWORD flags) {
         ShowWindow(g_panel, SW_HIDE);
     }
     g_shown = show;
+    NavBarForEachScreen(SipClipScreen);
     EnumThreadWindows(GetCurrentThreadId(), Notify, 0);
     return TRUE;
 }

@@ -211,6 +211,35 @@ TEST(MenuBar, AddsTheBitmapForImageButtons) {
     EXPECT_EQ(0, s.log.Count(WM_COMMAND, 900));
 }
 
+// "#n" buttons show image n and no text once the screen has added the bitmap; a text that
+// is not "#" and a number stays a text.
+TEST(MenuBar, HashNumberButtonsShowTheirImage) {
+    BarScreen s(IDM_IMAGEBAR);
+    ASSERT_NE(nullptr, s.bar);
+    TBADDBITMAP add = {GetModuleHandleW(nullptr), IDB_TESTPAGES};
+    ASSERT_EQ(0, SendMessageW(s.bar, TB_ADDBITMAP, 2, (LPARAM)&add));
+    struct Case {
+        int id, image;
+        const wchar_t* text;
+    } cases[] = {
+        {40225, I_IMAGENONE, L"Details"}, {900, 0, L""}, {901, 1, L""}, {902, I_IMAGENONE, L"#x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        TBBUTTONINFOW info = {};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_IMAGE;
+        ASSERT_NE(-1, SendMessageW(s.bar, TB_GETBUTTONINFOW, c.id, (LPARAM)&info));
+        EXPECT_EQ(c.image, info.iImage);
+        EXPECT_EQ(c.text, ButtonText(s.bar, c.id));
+    }
+    // An image button is about as wide as its image, far narrower than a text button.
+    RECT image = ButtonRect(s.bar, 900), text = ButtonRect(s.bar, 40225);
+    EXPECT_LT(image.right - image.left, 32);
+    EXPECT_GT(text.right - text.left, image.right - image.left);
+    Tap(Center(ButtonRect(s.bar, 901)));
+    EXPECT_TRUE(PumpUntil([&] { return s.log.Count(WM_COMMAND, 901) == 1; }));
+}
+
 TEST(MenuBar, AcceptsTheDeviceRecordSize) {
     ScreenLog log;
     HWND dlg = MakeScreen(L"Small record", &kEdit, 1, &log);

@@ -20,15 +20,21 @@ class DeviceDesktop : public testing::Environment {
         HDESK desk = CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
         ASSERT_NE(nullptr, desk);
         ASSERT_TRUE(SetThreadDesktop(desk));
+        // Asking for the desktop window starts the desktop's 240 x 320 screen; until then
+        // the metrics are the host display's.
+        ASSERT_NE(nullptr, GetDesktopWindow());
         ASSERT_EQ(240, ShellScreenWidth());
         ASSERT_EQ(320, ShellScreenHeight());
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&icc);
-        ParkPointer();
-        // Wine reads the pointer back from X once it has been still for a while.
-        Pump(300);
-        POINT pt;
-        GetCursorPos(&pt);
+        // Wine reads the pointer back from X once it has been still for a while; on a busy
+        // machine the first warp may not stick.
+        POINT pt{};
+        for (int attempt = 0; attempt < 5 && (pt.x != 120 || pt.y != 160); ++attempt) {
+            ParkPointer();
+            Pump(300);
+            GetCursorPos(&pt);
+        }
         ASSERT_EQ(120, pt.x) << "the X pointer did not come into the desktop";
         ASSERT_EQ(160, pt.y);
     }

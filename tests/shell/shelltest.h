@@ -9,6 +9,7 @@
 // Resource identifiers of testres.rc.
 #define IDM_TESTBAR 501
 #define IDM_EMPTYPOPUPBAR 502
+#define IDM_IMAGEBAR 503
 #define IDB_TESTPAGES 601
 #define IDC_NEW 40014
 #define IDC_TOOLS 40015

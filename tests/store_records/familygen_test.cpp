@@ -108,6 +108,21 @@ TEST_F(FamilyGenerator, WritesTheFamilyItPromises) {
             oldPersons++;
             oldDead += LongOf(STORE_PERSON, p, kPersonDeath) != kNoEvent;
         }
+        // As stored, not as read back (a read cuts a part to its buffer).
+        const struct {
+            CEPROPID prop;
+            size_t limit;
+        } stored[] = {{kPersonSurname, kMaxNamePart},
+                      {kPersonGiven1, kMaxNamePart},
+                      {kPersonGiven2, kMaxNamePart},
+                      {kPersonGiven3, kMaxNamePart},
+                      {kPersonSuffix, kMaxNameSuffix}};
+        for (const auto& part : stored) {
+            wchar_t text[64] = L"";
+            ReadStringProperty(g_stores[STORE_PERSON], p, part.prop, text, 64);
+            EXPECT_LE(wcslen(text), part.limit)
+                << "person " << p << " part " << std::hex << part.prop;
+        }
         bool accent = false;
         for (auto& part : row.names.part) {
             for (const wchar_t* c = part; *c; c++)
