@@ -275,6 +275,24 @@ TEST(DescendantChart, BirthOrderOneEntryPerPersonUnfoldAndReRoot) {
                               "expect text $NAME \"Rolf Root\"\n")));
 }
 
+TEST(DescendantChart, TapReRootsOnTheItemAtTheCentre) {
+    std::wstring dev = StartFamily("descendants-centre");
+    Descendants d = AddDescendants();
+    EndFamily(d.root, 0);
+    // The centre of the tree is its eighth item, Cyd, the last child.
+    Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
+                                   "command $TO_DESCENDANTS\n"
+                                   "expect dialog $DESCENDANTS\n"
+                                   "expect rows $D_TREE 8\n"
+                                   "tap $D_TREE\n"
+                                   "expect item $D_TREE 0 \"Cydney Alexandra Root\"\n"
+                                   "expect rows $D_TREE 1\n"
+                                   "expect text $UNFOLD1 \"0\"\n"
+                                   "ok\n"
+                                   "expect dialog $VIEW\n"
+                                   "expect text $NAME \"Cydney Alexandra Root\"\n")));
+}
+
 TEST(DescendantChart, TapReRootsOnTheTappedItem) {
     std::wstring dev = StartFamily("descendants-tap");
     Descendants d = AddDescendants();
@@ -288,9 +306,11 @@ TEST(DescendantChart, TapReRootsOnTheTappedItem) {
                                    "tap $D_TREE item 2\n"
                                    "expect item $D_TREE 0 \"Gus Root\"\n"
                                    "expect rows $D_TREE 2\n"
+                                   "expect text $UNFOLD1 \"1\"\n"
                                    "tap $D_TREE item 1\n"
                                    "expect item $D_TREE 0 \"Dan Root\"\n"
                                    "expect rows $D_TREE 1\n"
+                                   "expect text $UNFOLD1 \"0\"\n"
                                    "ok\n"
                                    "expect dialog $VIEW\n"
                                    "expect text $NAME \"Dan Root\"\n")));
