@@ -34,9 +34,7 @@ TEST_F(Companion, DatabasesListsEachOneInEnumerationOrder) {
 TEST_F(Companion, RecordsPrintsEveryTypeAsJsonInSortOrder) {
     CEOID oid = MakeDatabase(L"Sample", 7, {0x10013});
     ASSERT_NE(0u, oid);
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE db = CeOpenDatabaseEx2(&volume, &oid, nullptr, nullptr, 0, nullptr);
+    HANDLE db = OpenDatabase(oid);
     ASSERT_NE(INVALID_HANDLE_VALUE, db);
     const BYTE blob[] = {0x00, 0x7F, 0xAB, 0xFF};
     CEPROPVAL i2 = {}, i4 = {}, r8 = {}, flag = {}, ft = {};

@@ -49,6 +49,14 @@ inline CEOID MakeDatabase(const wchar_t* name, DWORD type,
     return CeCreateDatabaseEx2(&volume, &info);
 }
 
+// Opens a database of the object store by CEOID, with its first sort order;
+// INVALID_HANDLE_VALUE on failure.
+inline HANDLE OpenDatabase(CEOID oid) {
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    return CeOpenDatabaseEx2(&volume, &oid, nullptr, nullptr, 0, nullptr);
+}
+
 // The databases of that type (0: all) with their descriptions, in the object store's
 // enumeration order.
 struct ListedDatabase {

@@ -74,9 +74,7 @@ class Upgrade : public FamilyFileTest {
 
         CEOID oid = MakeDatabase(L"OldX", 3000, {0x13, 0x10012});
         ASSERT_NE(0u, oid);
-        CEGUID volume;
-        CREATE_SYSTEMGUID(&volume);
-        HANDLE old = CeOpenDatabaseEx2(&volume, &oid, nullptr, nullptr, 0, nullptr);
+        HANDLE old = OpenDatabase(oid);
         ASSERT_NE(INVALID_HANDLE_VALUE, old);
         for (const OldRecord& r : records)
             ASSERT_NE(0u, AddRecord(old, {LongValue(0x13, *r.owner), WordValue(0x10012, r.kind),
@@ -179,9 +177,7 @@ TEST_F(Upgrade, RemainderOfAnInterruptedUpgradeIsDropped) {
     MakeOldFamily({{&person1, 1, {1, 2, 3, 4}}});
     CEOID stale = MakeDatabase(kTempName, 3000);
     ASSERT_NE(0u, stale);
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    HANDLE h = CeOpenDatabaseEx2(&volume, &stale, nullptr, nullptr, 0, nullptr);
+    HANDLE h = OpenDatabase(stale);
     AddRecord(h, {LongValue(0x13, 77), Blob(0x10041, "junk", 4)});
     CeCloseHandle(h);
 

@@ -14,10 +14,6 @@ namespace {
 using Deletion = RecordsTest;
 using V = std::vector<CEOID>;
 
-CEOID BirthOf(CEOID person) {
-    return LongOf(STORE_PERSON, person, kPersonBirth);
-}
-
 bool Contains(const V& v, CEOID x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }

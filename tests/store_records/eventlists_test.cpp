@@ -9,10 +9,6 @@ namespace {
 using EventLists = RecordsTest;
 using V = std::vector<CEOID>;
 
-CEOID BirthOf(CEOID person) {
-    return LongOf(STORE_PERSON, person, kPersonBirth);
-}
-
 // Moves an event to another first date, as the event editor's save does.
 void Redate(CEOID event, unsigned year) {
     EventLinks l;

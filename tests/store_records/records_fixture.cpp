@@ -76,6 +76,10 @@ DWORD LongOf(int store, CEOID record, CEPROPID prop) {
     return v;
 }
 
+CEOID BirthOf(CEOID person) {
+    return LongOf(STORE_PERSON, person, kPersonBirth);
+}
+
 WORD WordOf(int store, CEOID record, CEPROPID prop) {
     WORD v;
     EXPECT_EQ(0u, ReadWordProperty(g_stores[store], record, prop, &v));

@@ -37,5 +37,7 @@ bool HasList(CEOID person);
 // Every record of a store, in sort order.
 std::vector<CEOID> AllRecords(int store);
 DWORD LongOf(int store, CEOID record, CEPROPID prop);
+// The person's Birth event reference.
+CEOID BirthOf(CEOID person);
 WORD WordOf(int store, CEOID record, CEPROPID prop);
 bool Exists(int store, CEOID record);
