@@ -283,7 +283,8 @@ void FreeRec(Contents* c, Rec* r) {
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
-    if (!v->bulk) CursorsSettle(v, false);
+    // Every entry but the next CEOID names its database first: only its cursors can move.
+    if (!v->bulk && n >= 5 && p[0] != kEntryNextOid) CursorsSettle(v, Load32(p + 1), false);
     v->changes++;
     ByteReader r{p, p + n};
     switch (r.U8()) {

@@ -171,19 +171,20 @@ void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r) {
     }
 }
 
-void CursorsSettle(Volume* v, bool place) {
+void CursorsSettle(Volume* v, uint32_t db, bool place) {
     for (Cursor& cur : v->cursors) {
-        if (!cur.used || (!cur.after && (!place || !cur.cur || cur.placed))) continue;
+        if (!cur.used || (db && cur.db != db)) continue;
+        if (!cur.after && (!place || !cur.cur || cur.placed)) continue;
         auto it = v->c->dbs.find(cur.db);
         if (it == v->c->dbs.end()) {
             cur.after = false;
             cur.cur = 0;
             continue;
         }
-        const Db& db = *it->second;
-        if (cur.order >= int(db.idx.size())) cur.order = 0;
+        const Db& d = *it->second;
+        if (cur.order >= int(d.idx.size())) cur.order = 0;
         uint32_t pos;
-        Current(v, cur, db, place ? &pos : nullptr);
+        Current(v, cur, d, place ? &pos : nullptr);
     }
 }
 

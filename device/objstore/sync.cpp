@@ -173,7 +173,7 @@ int LoadFile(Volume* v, bool create) {
         if (int e = v->os->sync(v->file)) return e;
         size = kFileHeaderSize;
     }
-    CursorsSettle(v, true);
+    CursorsSettle(v, 0, true);
     std::unique_ptr<Contents> old = std::move(v->c);
     v->changes++;
     v->c = std::make_unique<Contents>();

@@ -171,9 +171,10 @@ int CompactLocked(Volume* v);
 
 // Cursor helpers (recops.cpp).
 void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);
-// Before memory changes: a cursor left after a record moves onto the one that follows it;
-// with place, cursors on a record also get its position (memory is about to be rebuilt).
-void CursorsSettle(Volume* v, bool place);
+// Before memory changes: a cursor of database db (0: every database) left after a record moves
+// onto the one that follows it; with place, cursors on a record also get its position (memory
+// is about to be rebuilt).
+void CursorsSettle(Volume* v, uint32_t db, bool place);
 
 // Runs one engine call: under the volume's mutex, after taking in other processes' entries.
 // A failed allocation leaves memory to be rebuilt from the file at the next call.
