@@ -43,11 +43,7 @@ int CmdExport(int argc, wchar_t** argv) {
     }
     const wchar_t* baseName = argv[0];
     const wchar_t* path = argv[1];
-    size_t length = wcslen(baseName);
-    if (length < 1 || length > static_cast<size_t>(kMaxBaseName)) {
-        Fail(L"a base name has 1 to 30 characters");
-        return kExitUsage;
-    }
+    if (!CheckBaseName(baseName)) return kExitUsage;
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
     wchar_t storeName[CEDB_MAXDBASENAMELEN];

@@ -3,7 +3,6 @@
 #include "bench/records/familygen.h"
 #include "companion/commands.h"
 #include "companion/output.h"
-#include "store/storelayout.h"
 #include "store/storestate.h"
 
 #include <cerrno>
@@ -58,10 +57,7 @@ int CmdGenerate(int argc, wchar_t** argv) {
         Fail(L"usage: generate --persons N (1 to 1000000) [--seed S] <base name>");
         return kExitUsage;
     }
-    if (!ValidBaseName(baseName)) {
-        Fail(L"a base name has 1 to 30 characters");
-        return kExitUsage;
-    }
+    if (!CheckBaseName(baseName)) return kExitUsage;
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
     FamilyGenStats stats;

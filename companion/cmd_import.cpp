@@ -150,11 +150,7 @@ int CmdImport(int argc, wchar_t** argv) {
         Fail(L"usage: import <file.ged> <base name> [--replace]");
         return kExitUsage;
     }
-    size_t length = wcslen(baseName);
-    if (length < 1 || length > static_cast<size_t>(kMaxBaseName)) {
-        Fail(L"a base name has 1 to 30 characters");
-        return kExitUsage;
-    }
+    if (!CheckBaseName(baseName)) return kExitUsage;
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
     if (FamilyFileExists(baseName) && !replace) {

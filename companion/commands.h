@@ -7,6 +7,9 @@
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
+// Whether the text can be a family file's base name; if not, says what one must be.
+bool CheckBaseName(const wchar_t* baseName);
+
 // X(function, name, usage, what it does)
 #define KF_COMPANION_COMMANDS(X)                                                                   \
     X(CmdDatabases, L"databases", L"databases",                                                    \

@@ -7,6 +7,7 @@
 #include "device/shell/shell.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
+#include "draw/menubar.h"
 #include "draw/displayname.h"
 #include "draw/listfit.h"
 #include "draw/personname.h"
@@ -147,11 +148,7 @@ LRESULT ChartTreeNotify(HWND dlg, const NMHDR* hdr, ChartItemPerson personOf) {
 
 void ShowChartMenu(HWND dlg, LPARAM point) {
     if (g_chartGesturePerson == kNoPerson) return;
-    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_CHART));
-    if (!menu) return;
-    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(point), GET_Y_LPARAM(point), dlg,
-                     nullptr);
-    DestroyMenu(menu);
+    TrackContextMenu(dlg, g_hRes, IDCM_CHART, point);
 }
 
 bool ChartCommonCommand(HWND dlg, int id) {

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "device/shell/shell.h"
 #include "draw/controls.h"
+#include "draw/menubar.h"
 #include "rsrc/resource.h"
 #include "screens/sourcelist.h"
 #include "store/citations.h"
@@ -163,11 +164,7 @@ bool OnPenDown(HWND dlg, LPARAM lParam) {
 }
 
 void ShowSourceMenu(HWND dlg, LPARAM point) {
-    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_SOURCE));
-    if (!menu) return;
-    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(point), GET_Y_LPARAM(point), dlg,
-                     nullptr);
-    DestroyMenu(menu);
+    TrackContextMenu(dlg, g_hRes, IDCM_SOURCE, point);
 }
 
 void OnCommand(HWND dlg, WPARAM wParam) {

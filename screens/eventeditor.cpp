@@ -294,11 +294,7 @@ bool OnPenDown(HWND dlg, LPARAM lParam) {
 
 void OnContextMenu(HWND dlg, LPARAM lParam) {
     if (g_ed.lastSlot == kNoSlot) return;
-    HMENU menu = LoadMenuW(g_hRes, MAKEINTRESOURCEW(IDCM_PERSON_SLOT));
-    if (!menu) return;
-    TrackPopupMenuEx(GetSubMenu(menu, 0), 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), dlg,
-                     nullptr);
-    DestroyMenu(menu);
+    TrackContextMenu(dlg, g_hRes, IDCM_PERSON_SLOT, lParam);
 }
 
 // ---- Notes, citations, deleting -------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "device/shell/shell.h"
 #include "draw/colours.h"
+#include "draw/controls.h"
 #include "draw/listfit.h"
 #include "draw/ownerdraw.h"
 #include "draw/progress.h"
@@ -70,13 +71,6 @@ void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect)
     PaintSourceRow(item, row, column, &inset);
 }
 
-void ClearSelection(HWND dlg) {
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(List(dlg), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&item));
-}
-
 // Manage mode: the tapped source in the editor; deleted when the user confirmed it there.
 void EditSource(HWND dlg, int row) {
     CEOID source = SeekToIndex(Sources(), static_cast<DWORD>(row));
@@ -106,7 +100,7 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     if (hdr->idFrom != IDC_SOURCE_LIST || hdr->code != static_cast<UINT>(NM_CLICK)) return 0;
     int row = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
     if (row < 0) return 0;
-    ClearSelection(dlg);
+    ClearListSelection(List(dlg));
     if (g_chooseMode) {
         g_chosenPosition = static_cast<DWORD>(row);
         EndDialog(dlg, 1);

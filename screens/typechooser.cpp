@@ -81,15 +81,8 @@ void OnInit(HWND dlg) {
     HWND list = List(dlg);
     int width = FitListToDialog(dlg, list, kTitleLine + 1, SHELL_MENUBAR_HEIGHT);
     const int widths[2] = {width - GetSystemMetrics(SM_CXVSCROLL) - 48, 46};
-    for (int c = 0; c < 2; ++c) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.fmt = LVCFMT_LEFT;
-        col.cx = widths[c];
-        col.iSubItem = c;
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    const int formats[2] = {LVCFMT_LEFT, LVCFMT_LEFT};
+    InsertListColumns(list, widths, formats, 2);
     FillTypes(dlg);
 }
 
