@@ -23,7 +23,6 @@
 #include "values/startuplabels.h"
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 constexpr int kMaxDepth = 3;
@@ -192,41 +191,43 @@ bool DescendsWithin(CEOID p, int k, CEOID* path) {
     return false;
 }
 
+// Gives the children of `parent` found in its event list the level, unless they have one:
+// a child's Birth names its parents, so it is in each parent's list; each one found there
+// counts only when its own parents (GetParents, as the scan asks) include that parent.
+// False when the cache is full.
+bool MarkChildren(CEOID parent, BYTE level) {
+    bool room = true;
+    EventList list;
+    if (ReadEventList(parent, &list)) {
+        for (DWORD k = 0; k < list.count && room; ++k) {
+            EventLinks e;
+            if (!ReadEventLinksOf(list.entries[k], &e) || e.type != EVENT_BIRTH ||
+                (e.first != parent && e.second != parent) || e.principal == kNoPerson ||
+                e.principal == 0 || e.principal == Root())
+                continue;
+            KnownPerson* child = Known(e.principal);
+            if (!child)
+                room = false;
+            else if (child->level == 0 && (child->father == parent || child->mother == parent))
+                child->level = level;
+        }
+    }
+    FreeEventList(&list);
+    return room;
+}
+
 // Gives every person who descends from the root within kMaxDepth generations the fewest
-// generations between them. A child's Birth names its parents, so it is in each parent's
-// event list; each one found there counts only when its own parents (GetParents, as the
-// scan asks) include that parent. Generation by generation, so the first level met is the
-// fewest.
+// generations between them: generation by generation, the children of those marked in the
+// one before (the cache's own slots are the list of them, so nothing is allocated).
 void MarkDescendants() {
     g_chart.cache.marked = false;
-    const CEOID root = Root();
-    std::vector<CEOID> parents{root}, children;
-    for (BYTE level = 1; level <= kMaxDepth && !parents.empty(); ++level) {
-        children.clear();
-        for (CEOID parent : parents) {
-            EventList list;
-            if (ReadEventList(parent, &list)) {
-                for (DWORD k = 0; k < list.count; ++k) {
-                    EventLinks e;
-                    if (!ReadEventLinksOf(list.entries[k], &e) || e.type != EVENT_BIRTH ||
-                        (e.first != parent && e.second != parent) || e.principal == kNoPerson ||
-                        e.principal == 0 || e.principal == root)
-                        continue;
-                    KnownPerson* child = Known(e.principal);
-                    if (!child) {
-                        FreeEventList(&list);
-                        return;
-                    }
-                    if (child->level == 0 && (child->father == parent || child->mother == parent)) {
-                        child->level = level;
-                        children.push_back(child->person);
-                    }
-                }
-            }
-            FreeEventList(&list);
+    if (!g_chart.cache.slots || !MarkChildren(Root(), 1)) return;
+    for (BYTE level = 2; level <= kMaxDepth; ++level)
+        for (DWORD i = 0; i <= g_chart.cache.mask; ++i) {
+            const KnownPerson& slot = g_chart.cache.slots[i];
+            if (slot.person != 0 && slot.level == level - 1 && !MarkChildren(slot.person, level))
+                return;
         }
-        parents.swap(children);
-    }
     g_chart.cache.marked = true;
 }
 
