@@ -195,6 +195,8 @@ int ApplyPutRec(Volume* v, ByteReader& r) {
     if (old && old->db != dbOid) return kErrFileCorrupt;
     Rec* rec = MakeRec(v, db, oid, props, uint32_t(bytes), count);
     if (!v->bulk) {
+        CursorsSettle(v, dbOid, false, old, rec);
+        v->changes++; // what the cursors just cached comes before the change
         // A failed allocation here leaves memory unlike the file; the caller then reloads.
         for (Index& ix : db->idx) {
             if (old) IndexErase(&ix, old);
@@ -283,8 +285,10 @@ void FreeRec(Contents* c, Rec* r) {
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
-    // Every entry but the next CEOID names its database first: only its cursors can move.
-    if (!v->bulk && n >= 5 && p[0] != kEntryNextOid) CursorsSettle(v, Load32(p + 1), false);
+    // Every entry but the next CEOID names its database first: only its cursors can move. A
+    // record's entry settles them once the record's new keys are known.
+    if (!v->bulk && n >= 5 && p[0] != kEntryNextOid && p[0] != kEntryPutRec)
+        CursorsSettle(v, Load32(p + 1), false);
     v->changes++;
     ByteReader r{p, p + n};
     switch (r.U8()) {

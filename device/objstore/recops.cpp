@@ -171,7 +171,7 @@ void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r) {
     }
 }
 
-void CursorsSettle(Volume* v, uint32_t db, bool place) {
+void CursorsSettle(Volume* v, uint32_t db, bool place, const Rec* old, const Rec* fresh) {
     for (Cursor& cur : v->cursors) {
         if (!cur.used || (db && cur.db != db)) continue;
         if (!cur.after && (!place || !cur.cur || cur.placed)) continue;
@@ -183,6 +183,14 @@ void CursorsSettle(Volume* v, uint32_t db, bool place) {
         }
         const Db& d = *it->second;
         if (cur.order >= int(d.idx.size())) cur.order = 0;
+        if (cur.after && old && cur.cur == old->oid) {
+            const uint8_t *a, *b;
+            uint32_t na, nb;
+            int slot = d.idx[cur.order].slot;
+            old->Key(slot, &a, &na);
+            fresh->Key(slot, &b, &nb);
+            if (na == nb && std::memcmp(a, b, na) == 0) continue;
+        }
         uint32_t pos;
         Current(v, cur, d, place ? &pos : nullptr);
     }

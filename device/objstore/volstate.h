@@ -173,8 +173,10 @@ int CompactLocked(Volume* v);
 void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);
 // Before memory changes: a cursor of database db (0: every database) left after a record moves
 // onto the one that follows it; with place, cursors on a record also get its position (memory
-// is about to be rebuilt).
-void CursorsSettle(Volume* v, uint32_t db, bool place);
+// is about to be rebuilt). A record about to be replaced by fresh with the same key in a
+// cursor's order keeps the cursors left after it as they are (what follows it stays).
+void CursorsSettle(Volume* v, uint32_t db, bool place, const Rec* old = nullptr,
+                   const Rec* fresh = nullptr);
 
 // Runs one engine call: under the volume's mutex, after taking in other processes' entries.
 // A failed allocation leaves memory to be rebuilt from the file at the next call.

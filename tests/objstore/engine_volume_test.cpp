@@ -321,7 +321,13 @@ TEST_F(TwoProcesses, CursorsSoughtByCeoidMoveAsIfPlaced) {
             } else if (op == 5) {
                 put(w, wc, 0, near + 1);
             } else if (op == 6) {
-                put(w, wc, oids[at], near + 2);
+                // Another record moved next to it, or the record itself rewritten: with its
+                // own key or moved away.
+                uint32_t which = rng() % 3;
+                if (which == 0 || !keys.count(last))
+                    put(w, wc, oids[at], near + 2);
+                else
+                    put(w, wc, last, which == 1 ? near : (rng() % 400) * 4);
             } else if (oids.size() > 50) {
                 uint32_t gone = keys.count(last) && rng() % 2 ? last : oids[at];
                 ASSERT_EQ(kOk, VolDeleteRecord(w, wc, gone));
