@@ -264,14 +264,10 @@ void ClearSlot(HWND dlg, int k) {
 }
 
 // A tap on a slot's person: save, then show that person. A refused or failed save (its
-// message shown) ends the editor without saving, and the opener stays where it was.
+// message shown) keeps the editor open with what the user entered, to be put right.
 void GoToSlotPerson(HWND dlg, int k) {
     CEOID person = g_ed.slot[k];
-    if (person == kNoPerson) return;
-    if (!Save(dlg)) {
-        EndDialog(dlg, 0);
-        return;
-    }
+    if (person == kNoPerson || !Save(dlg)) return;
     g_currentPerson = person;
     EndDialog(dlg, kEditorSaved);
 }

@@ -331,20 +331,15 @@ TEST(EventEditor, GoingToASlotsPersonSavesFirst) {
     CEOID wendy = AddPerson(L"Wendy", L"Stone", SEX_FEMALE, kNoPerson, kNoPerson, 1931);
     CEOID wed = AddPlacedEvent(paul, EVENT_MARRIAGE, kNoDate, wendy, L"");
     EndFamily(paul, 0);
-    // A refused date: its message, then the editor ends without saving and the view stays.
+    // A refused date: its message, then the editor stays with what was typed, nothing
+    // saved; put right, the event is saved before the view goes to the slot's person.
     Expect(RunScript(dev, EdIds("expect dialog $VIEW\ntap $LIST row 1 col 1\n"
                                 "expect dialog $EDITOR\ntype $PLACE \"Hull\"\n"
                                 "type $D1A \"02\"\ntype $D1B \"30\"\n"
                                 "tap $SLOT1\nexpect message $DAY_C $DAY_T\nanswer ok\n"
-                                "expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n")));
-    OpenAgain();
-    EXPECT_EQ(PlaceOf(wed), L"");
-    EXPECT_EQ(FirstDate(wed), kNoDate);
-    CloseAgain();
-    // An accepted one is saved before the view goes to the slot's person.
-    Expect(RunScript(dev, EdIds("expect dialog $VIEW\ntap $LIST row 1 col 1\n"
-                                "expect dialog $EDITOR\ntype $PLACE \"Hull\"\n"
-                                "type $D1A \"02\"\ntype $D1B \"28\"\ntap $SLOT1\n"
+                                "expect dialog $EDITOR\nexpect text $PLACE \"Hull\"\n"
+                                "expect text $D1B \"30\"\n"
+                                "clear $D1B\ntype $D1B \"28\"\ntap $SLOT1\n"
                                 "expect dialog $VIEW\nexpect text $NAME \"Wendy Stone\"\n")));
     OpenAgain();
     EXPECT_EQ(PlaceOf(wed), L"Hull");
