@@ -1,6 +1,6 @@
 // Record-layer benchmarks on a generated family file: creating and deleting persons,
-// the relationship search, and reading a person-list row. A QueryPerformanceCounter harness;
-// figures go to bench/records/README.md.
+// the relationship search, reading a person-list row and every person's parents. A
+// QueryPerformanceCounter harness; figures go to bench/records/README.md.
 //   bench_records [--persons N] [--seed S] [--device DIR]
 // The generated family file is kept in the device folder and reused by later runs.
 #include "bench/records/familygen.h"
@@ -218,6 +218,26 @@ void BenchRows(SplitMix64& rng) {
     Report("Person-list row: names, sex, birth and death dates", us);
 }
 
+// Every person's parents, in person-store order: each GetParents timed alone (the call the
+// descendant chart once made for every person).
+void BenchParents() {
+    DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
+    std::vector<CEOID> persons;
+    for (DWORD i = 0; i < count; i++)
+        persons.push_back(PersonAt(i));
+    std::vector<double> us;
+    double t0 = Now();
+    for (CEOID p : persons) {
+        CEOID father, mother;
+        double s0 = Now();
+        GetParents(p, &father, &mother);
+        us.push_back(Now() - s0);
+    }
+    double all = Now() - t0;
+    Report("GetParents of every person, in person-store order", us);
+    printf("    (%.0f ms for all %lu)\n", all / 1000, static_cast<unsigned long>(count));
+}
+
 // The object-store calls the record layer is made of, one at a time.
 void BenchPrimitives(SplitMix64& rng) {
     HANDLE persons = g_stores[STORE_PERSON], events = g_stores[STORE_EVENT],
@@ -428,6 +448,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!PrepareRelationship(nullptr, resources, kRelationDepth)) return 1;
     BenchPrimitives(rng);
     BenchRows(rng);
+    BenchParents();
     BenchCreatePerson(rng);
     BenchDeletePerson(rng);
     BenchRelate(rng);
