@@ -30,7 +30,9 @@ bool ReadCurrentList(EventList* list) {
     CEPROPID id = kListEvents;
     list->entries = nullptr;
     list->count = 0;
-    if (ReadRecordProps(ListStore(), 0, 1, &id, g_recordHeap, &list->props) == 0) return false;
+    if (ReadRecordPropsInto(ListStore(), 0, 1, &id, list->small, sizeof list->small, g_recordHeap,
+                            &list->props) == 0)
+        return false;
     if (const CEPROPVAL* v = FindProp(list->props, kListEvents)) {
         list->entries = reinterpret_cast<const CEOID*>(v->val.blob.lpb);
         list->count = v->val.blob.lpb ? v->val.blob.dwCount / 4 : 0;

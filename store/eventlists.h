@@ -12,11 +12,13 @@ constexpr CEPROPID kListEvents = 0x10041; // CEVT_BLOB, 32-bit event CEOIDs
 constexpr DWORD kMaxListEntries = 65535;
 constexpr DWORD kListFullError = ERROR_DATABASE_FULL;
 
-// A person's list as read: the entries point into the read buffer.
+// A person's list as read: the entries point into the read buffer, which for a list of up
+// to 36 events is `small` (so a list is never copied, only passed by pointer).
 struct EventList {
     RecordProps props;
     const CEOID* entries;
     DWORD count;
+    alignas(CEPROPVAL) BYTE small[sizeof(CEPROPVAL) + 36 * sizeof(CEOID)];
 };
 
 // Reads the person's list; false when the person has no list record or it cannot be read.

@@ -157,7 +157,9 @@ CEOID ReadEventLinks(DWORD position, EventLinks* links) {
 bool ReadEventLinksOf(CEOID event, EventLinks* links) {
     if (event == 0 || event == kNoEvent) return false;
     RecordProps props;
-    CEOID oid = ReadRecordProps(EventStore(), event, 4, kLinkProps, g_recordHeap, &props);
+    alignas(CEPROPVAL) BYTE buffer[4 * sizeof(CEPROPVAL)];
+    CEOID oid = ReadRecordPropsInto(EventStore(), event, 4, kLinkProps, buffer, sizeof buffer,
+                                    g_recordHeap, &props);
     if (oid) TakeLinks(props, links);
     FreeRecordProps(&props);
     return oid != 0;

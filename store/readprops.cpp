@@ -22,6 +22,26 @@ CEOID ReadRecordProps(HANDLE store, CEOID record, WORD idCount, const CEPROPID* 
     return oid;
 }
 
+CEOID ReadRecordPropsInto(HANDLE store, CEOID record, WORD idCount, const CEPROPID* ids,
+                          LPBYTE buffer, DWORD size, HANDLE heap, RecordProps* out) {
+    *out = RecordProps{nullptr, heap, nullptr, 0};
+    if (record != 0 && CeSeekDatabaseEx(store, CEDB_SEEK_CEOID, record, 0, nullptr) == 0) return 0;
+    WORD count = ids ? idCount : 0;
+    LPBYTE into = buffer;
+    DWORD intoSize = size;
+    // Without CEDB_AUTOINCREMENT the current record stays, so a record too large for the
+    // buffer is read again where it stands.
+    CEOID oid = CeReadRecordPropsEx(store, 0, &count, const_cast<CEPROPID*>(ids), &into, &intoSize,
+                                    nullptr);
+    if (oid == 0) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return 0;
+        return ReadRecordProps(store, 0, idCount, ids, heap, out);
+    }
+    out->values = reinterpret_cast<const CEPROPVAL*>(buffer);
+    out->count = count;
+    return oid;
+}
+
 void FreeRecordProps(RecordProps* props) {
     if (props->buffer) {
         if (props->heap)

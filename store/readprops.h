@@ -19,6 +19,11 @@ struct RecordProps {
 // The record's CEOID, 0 on failure (GetLastError then holds the code; nothing to free).
 CEOID ReadRecordProps(HANDLE store, CEOID record, WORD idCount, const CEPROPID* ids, HANDLE heap,
                       RecordProps* out);
+// The same into the caller's buffer (a few numbers, or a short blob, on the stack): out's
+// values point into it and there is nothing to free. When the record does not fit, it is
+// read again into the heap, as ReadRecordProps does (FreeRecordProps then frees it).
+CEOID ReadRecordPropsInto(HANDLE store, CEOID record, WORD idCount, const CEPROPID* ids,
+                          LPBYTE buffer, DWORD size, HANDLE heap, RecordProps* out);
 // Frees what ReadRecordProps returned; safe on an empty or already freed RecordProps.
 void FreeRecordProps(RecordProps* props);
 

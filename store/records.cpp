@@ -69,8 +69,8 @@ CEOID SeekFirstOwned(HANDLE store, DWORD value) {
     CEPROPVAL key = {};
     key.propid = 0x13; // property 0, CEVT_UI4
     key.val.ulVal = value;
-    DWORD index;
-    return CeSeekDatabaseEx(store, CEDB_SEEK_VALUEFIRSTEQUAL, (DWORD_PTR)&key, 1, &index);
+    // No index asked: the store then need not work out the record's position.
+    return CeSeekDatabaseEx(store, CEDB_SEEK_VALUEFIRSTEQUAL, (DWORD_PTR)&key, 1, nullptr);
 }
 
 DWORD ReadStringProperty(HANDLE store, CEOID record, CEPROPID prop, wchar_t* out, DWORD capacity) {
