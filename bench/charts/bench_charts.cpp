@@ -4,12 +4,13 @@
 // parts of the descendant chart's scan. Figures go to bench/charts/README.md.
 //   bench_charts [--persons N] [--seed S] [--device DIR] [--runs R]
 // The program runs itself again on the 240 x 320 desktop of the screens.
+#include "bench/common/benchclock.h"
+#include "bench/common/benchscreens.h"
+#include "bench/common/benchsetup.h"
 #include "bench/records/familygen.h"
 
 #include "app/framework.h"
 #include "app/globals.h"
-#include "device/system/device.h"
-#include "draw/colours.h"
 #include "rsrc/resource.h"
 #include "screens/charts.h"
 #include "screens/relationshipscreen.h"
@@ -18,13 +19,10 @@
 #include "store/navigation.h"
 #include "store/records.h"
 #include "store/storestate.h"
-#include "values/eventtypes.h"
 #include "values/relationship.h"
-#include "values/startuplabels.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -32,25 +30,8 @@
 
 namespace {
 
-double g_ticksPerMicro;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
-}
-
-void Report(const char* what, std::vector<double> us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    printf("%-56s n=%-5zu median %9.2f ms  p90 %9.2f ms  max %9.2f ms  mean %9.2f ms\n", what,
-           us.size(), at(0.5) / 1000, at(0.9) / 1000, us.back() / 1000, sum / us.size() / 1000);
-    fflush(stdout);
-}
+constexpr ReportFormat kFormat{
+    .labelWidth = 56, .countWidth = 5, .figureWidth = 9, .decimals = 2, .millis = true};
 
 // ---- Timing one opening --------------------------------------------------------------------
 // The screens are opened owned by a hidden window, to which a modal loop sends WM_ENTERIDLE
@@ -130,7 +111,7 @@ void BenchRelationship(SplitMix64& rng, DWORD count, int runs) {
         relate.push_back(Now() - t0);
     }
     FreeRelationship();
-    Report("Relate alone, depth 10, random pairs", relate);
+    Report("Relate alone, depth 10, random pairs", relate, kFormat);
     for (int i = 0; i < runs; ++i) {
         CEOID a = PersonAt(rng.Below(count)), b = PersonAt(rng.Below(count));
         if (!a || !b || a == b) continue;
@@ -158,10 +139,10 @@ template <typename Open> bool TimePhases(std::vector<double>* whole, Open open) 
 }
 
 void ReportPhases(const char* what, const std::vector<double>& whole) {
-    Report(what, whole);
-    Report("  creating the dialog from its template", g_create);
-    Report("  WM_INITDIALOG", g_init);
-    Report("  painting until the loop is idle", g_paint);
+    Report(what, whole, kFormat);
+    Report("  creating the dialog from its template", g_create, kFormat);
+    Report("  WM_INITDIALOG", g_init, kFormat);
+    Report("  painting until the loop is idle", g_paint, kFormat);
     g_create.clear();
     g_init.clear();
     g_paint.clear();
@@ -196,25 +177,8 @@ void BenchScanParts(DWORD count) {
         }
         parents.push_back(Now() - t0);
     }
-    Report("walking the person store by position", walk);
-    Report("walking it and reading every person's parents", parents);
-}
-
-// The screens need the process state that the interactive start-up makes.
-bool StartScreens() {
-    std::wstring library = MapDevicePath(L"\\Windows\\KinfolioRsrc.dll");
-    g_hInstance = GetModuleHandleW(nullptr);
-    g_hRes = LoadLibraryW(library.c_str());
-    if (!g_hRes) return false;
-    g_scratch = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, kScratchChars * sizeof(wchar_t)));
-    LocaliseEventTypes(g_hRes);
-    LoadStartupLabels(g_hRes);
-    InitSexColours();
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
-    return g_scratch != nullptr;
+    Report("walking the person store by position", walk, kFormat);
+    Report("walking it and reading every person's parents", parents, kFormat);
 }
 
 // Runs this program again on the screens' 240 x 320 desktop and returns its exit code.
@@ -248,64 +212,21 @@ int RunOnScreenDesktop() {
 
 int wmain(int argc, wchar_t** argv) {
     if (int code = RunOnScreenDesktop(); code >= 0) return code;
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    int runs = 200;
-    std::wstring device;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = wcstoul(argv[i + 1], nullptr, 10);
-        else if (arg == L"--seed")
-            seed = wcstoull(argv[i + 1], nullptr, 0);
-        else if (arg == L"--device")
-            device = argv[i + 1];
-        else if (arg == L"--runs")
-            runs = _wtoi(argv[i + 1]);
-    }
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
-    if (device.empty()) {
-        wchar_t exe[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring dir(exe, n);
-        device = dir.substr(0, dir.find_last_of(L"\\/")) + L"\\bench-charts-device";
-    }
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 0, 0);
-    if (!StartScreens() || !MakeOwner()) {
-        printf("the resource library cannot be loaded\n");
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    UseDevice(args.device.empty() ? BesideProgram(L"bench-charts-device") : args.device);
+    if (!StartScreens(0)) return 1;
+    if (!MakeOwner()) {
+        printf("the owner window cannot be made\n");
         return 1;
     }
-
-    wchar_t baseName[32];
-    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
-             static_cast<unsigned long long>(seed));
-    bool have = false;
-    for (const FamilyFileEntry& e : ListFamilyFiles())
-        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
-    if (!have) {
-        FamilyGenStats stats;
-        printf("generating %ls...\n", baseName);
-        fflush(stdout);
-        if (DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats)) {
-            printf("generating failed: %lu\n", e);
-            return 1;
-        }
-    }
-    if (DWORD e = OpenFamilyFile(baseName)) {
-        printf("cannot open %ls: %lu\n", baseName, e);
-        return 1;
-    }
+    if (!MakeFamilyFile(args) || !OpenBenchFile(args.baseName)) return 1;
     const DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
-    printf("family file %ls: %lu persons, %lu events\n", baseName, count,
+    printf("family file %ls: %lu persons, %lu events\n", args.baseName, count,
            GetRecordCount(g_stores[STORE_EVENT]));
     fflush(stdout);
 
-    SplitMix64 rng{seed * 7919};
+    SplitMix64 rng{args.seed * 7919};
+    const int runs = args.runs;
     // What any screen costs to open: the about box, a template with two texts and a menu bar.
     BenchChart<AboutProc>(rng, count, runs, IDD_ABOUT, "about box opened and painted (baseline)");
     BenchRelationship(rng, count, runs);

@@ -4,11 +4,12 @@
 //   bench_filter [--persons N] [--seed S] [--device DIR]
 // Run it on the 240 x 320 desktop. It writes filter-match bits into the family file, so give
 // it a device of its own (a copy of bench_records' device).
-#include "bench/records/familygen.h"
+#include "bench/common/benchclock.h"
+#include "bench/common/benchscreens.h"
+#include "bench/common/benchsetup.h"
 
 #include "app/globals.h"
 #include "app/settings.h"
-#include "device/system/device.h"
 #include "draw/colours.h"
 #include "rsrc/resource.h"
 #include "screens/criterion.h"
@@ -19,35 +20,22 @@
 #include "store/filterstate.h"
 #include "store/navigation.h"
 #include "store/storestate.h"
-#include "values/eventtypes.h"
-#include "values/startuplabels.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <string>
 #include <vector>
 
 namespace {
 
-double g_ticksPerMicro;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
-}
-
-void Report(const char* what, std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    printf("%-58s n=%-3zu median %9.1f ms  p90 %9.1f ms  min %9.1f ms  max %9.1f ms\n", what,
-           us.size(), at(0.5) / 1000, at(0.9) / 1000, us.front() / 1000, us.back() / 1000);
-    fflush(stdout);
-}
+constexpr ReportFormat kFormat{.labelWidth = 58,
+                               .countWidth = 3,
+                               .figureWidth = 9,
+                               .decimals = 1,
+                               .millis = true,
+                               .minimum = true};
 
 Criterion Make(WORD field, WORD op, const wchar_t* value) {
     Criterion c{field, op, {}, {}};
@@ -85,7 +73,7 @@ void BenchApply(const char* what, std::initializer_list<Criterion> a,
         EvaluateEveryPerson(&bar);
         us.push_back(Now() - t0);
     }
-    Report(what, us);
+    Report(what, us, kFormat);
 }
 
 void BenchRebuild(HWND dlg, const char* what, bool living) {
@@ -104,81 +92,26 @@ void BenchRebuild(HWND dlg, const char* what, bool living) {
         LocalFree(g_personIndexMap);
         g_personIndexMap = nullptr;
     }
-    Report(what, us);
+    Report(what, us, kFormat);
     printf("  (%lu of %lu persons listed)\n", static_cast<unsigned long>(shown),
            static_cast<unsigned long>(count));
     g_optionFlags = 0;
 }
 
-bool StartUp() {
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring library(exe, n);
-    library = library.substr(0, library.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
-    g_hRes = LoadLibraryW(library.c_str());
-    if (!g_hRes) return false;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
-    g_scratch = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, kScratchChars * sizeof(wchar_t)));
-    LocaliseEventTypes(g_hRes);
-    LoadStartupLabels(g_hRes);
-    InitSexColours();
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 1024, 0);
-    RegisterScreens();
-    return true;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    std::wstring device;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = static_cast<DWORD>(_wtol(argv[i + 1]));
-        else if (arg == L"--seed")
-            seed = static_cast<uint64_t>(_wtoi64(argv[i + 1]));
-        else if (arg == L"--device")
-            device = argv[i + 1];
-    }
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
-    if (device.empty()) {
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    if (args.device.empty()) {
         printf("usage: bench_filter --device DIR (a copy of bench_records' device)\n");
         return 2;
     }
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
-    if (!StartUp()) {
-        printf("the resource library is missing\n");
-        return 1;
-    }
-    wchar_t baseName[32];
-    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
-             static_cast<unsigned long long>(seed));
-    bool have = false;
-    for (const FamilyFileEntry& e : ListFamilyFiles())
-        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
-    if (!have) {
-        FamilyGenStats stats;
-        printf("generating %ls ...\n", baseName);
-        fflush(stdout);
-        if (DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats)) {
-            printf("generating failed: %lu\n", e);
-            return 1;
-        }
-    }
-    HWND dlg = OpenIndex(baseName);
+    UseDevice(args.device);
+    if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES)) return 1;
+    if (!MakeFamilyFile(args)) return 1;
+    HWND dlg = OpenIndex(args.baseName);
     if (!dlg) return 1;
-    printf("family file %ls: %lu persons\n", baseName,
+    printf("family file %ls: %lu persons\n", args.baseName,
            static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])));
 
     BenchApply(

@@ -7,6 +7,8 @@
 // beside the executable (made anew); export reads it there and writes bench-<N>-<S>.ged
 // beside the executable; import reads that file into a family file on a fresh device of
 // its own. Each mode in its own process, so that each peak is its own.
+#include "bench/common/benchclock.h"
+#include "bench/common/benchsetup.h"
 #include "bench/records/familygen.h"
 #include "companion/gedcom/charset.h"
 #include "companion/gedcom/reader.h"
@@ -14,7 +16,6 @@
 #include "companion/gedcom/writer.h"
 #include "device/system/device.h"
 #include "store/familyfile.h"
-#include "store/storestate.h"
 #include "tests/system/fresh_device.h"
 
 #include <windows.h>
@@ -29,16 +30,9 @@ using namespace gedcom;
 
 namespace {
 
-double g_ticksPerSecond;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerSecond;
-}
-
-void Phase(const char* what, double seconds) {
-    printf("%-44s %8.2f s\n", what, seconds);
+// A phase's microseconds, in seconds.
+void Phase(const char* what, double us) {
+    printf("%-44s %8.2f s\n", what, us / 1e6);
     fflush(stdout);
 }
 
@@ -67,8 +61,7 @@ void PeakMemory() {
 // The device folder of the generated family file: made anew by generate.
 void UseBenchDevice(const std::wstring& folder, bool fresh) {
     if (fresh) RemoveTree(folder);
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", folder.c_str());
-    DeviceReset();
+    UseDevice(folder);
     DeviceFolder();
 }
 
@@ -100,7 +93,7 @@ int Export(const std::wstring& base, const std::wstring& path) {
     double tOpen = Now();
     Memory("memory after opening the family file");
     FamilyData data;
-    Report report;
+    gedcom::Report report;
     std::wstring what;
     DWORD r = ReadFamilyData(&data, &report, nullptr, &what);
     CloseFamilyFile();
@@ -145,7 +138,7 @@ int Import(const std::wstring& path) {
     CloseHandle(f);
     double t1 = Now();
     FamilyData data;
-    Report report;
+    gedcom::Report report;
     ReadInfo info;
     Error error;
     if (!ReadGedcomFile(std::move(bytes), &data, &report, &info, &error))
@@ -184,33 +177,17 @@ int Import(const std::wstring& path) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    g_ticksPerSecond = static_cast<double>(freq.QuadPart);
     std::wstring mode = argc > 1 ? argv[1] : L"";
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = wcstoul(argv[i + 1], nullptr, 10);
-        else if (arg == L"--seed")
-            seed = wcstoull(argv[i + 1], nullptr, 10);
-    }
-    if ((mode != L"generate" && mode != L"export" && mode != L"import") || persons == 0) {
+    BenchArgs args = ParseBenchArgs(argc, argv, 2);
+    if ((mode != L"generate" && mode != L"export" && mode != L"import") || args.persons == 0) {
         printf("usage: bench_gedcom generate|export|import [--persons N] [--seed S]\n");
         return 2;
     }
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring dir(exe, n);
-    dir = dir.substr(0, dir.find_last_of(L"\\/"));
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 0, 0);
-    std::wstring tag = std::to_wstring(persons) + L"-" + std::to_wstring(seed);
-    std::wstring path = dir + L"\\bench-" + tag + L".ged";
+    StartStore();
+    std::wstring tag = std::to_wstring(args.persons) + L"-" + std::to_wstring(args.seed);
+    std::wstring path = BesideProgram((L"bench-" + tag + L".ged").c_str());
     if (mode == L"import") return Import(path);
-    UseBenchDevice(dir + L"\\bench-gedcom-device", mode == L"generate");
-    return mode == L"generate" ? Generate(L"Bench" + tag, persons, seed)
-                               : Export(L"Bench" + tag, path);
+    UseBenchDevice(BesideProgram(L"bench-gedcom-device"), mode == L"generate");
+    return mode == L"generate" ? Generate(args.baseName, args.persons, args.seed)
+                               : Export(args.baseName, path);
 }

@@ -4,11 +4,13 @@
 //   bench_index [--persons N] [--seed S] [--device DIR]
 // Run it on the 240 x 320 desktop (see the README). The generated family file is kept in the
 // device folder and reused by later runs.
+#include "bench/common/benchclock.h"
+#include "bench/common/benchscreens.h"
+#include "bench/common/benchsetup.h"
 #include "bench/records/familygen.h"
 
 #include "app/globals.h"
 #include "app/settings.h"
-#include "device/system/device.h"
 #include "draw/colours.h"
 #include "draw/drawlog.h"
 #include "draw/ownerdraw.h"
@@ -22,38 +24,16 @@
 #include "store/persons.h"
 #include "store/records.h"
 #include "store/storestate.h"
-#include "values/eventtypes.h"
-#include "values/startuplabels.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cwchar>
-#include <string>
 #include <vector>
 
 namespace {
 
-double g_ticksPerMicro;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
-}
-
-void Report(const char* what, std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    printf("%-58s n=%-5zu median %10.1f us  p90 %10.1f us  max %10.1f us  mean %10.1f us\n", what,
-           us.size(), at(0.5), at(0.9), us.back(), sum / us.size());
-    fflush(stdout);
-}
+constexpr ReportFormat kFormat{.labelWidth = 58, .countWidth = 5, .figureWidth = 10, .decimals = 1};
 
 // The person index as the chooser opens it: the family file opened, the dialog created and
 // set up (list, count, rebuild) and everything on it painted. The dialog, or null.
@@ -77,14 +57,6 @@ void CloseIndex(HWND dlg) {
     DestroyWindow(dlg);
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 void BenchOpen(const wchar_t* baseName) {
     std::vector<double> open;
     for (int i = 0; i < 15; ++i) {
@@ -98,7 +70,7 @@ void BenchOpen(const wchar_t* baseName) {
         Pump();
         CloseIndex(dlg);
     }
-    Report("open the person index (open, set up, first paint)", open);
+    Report("open the person index (open, set up, first paint)", open, kFormat);
 }
 
 // One screen of the person list painted by the list itself, and by the painters alone.
@@ -143,9 +115,9 @@ void BenchPaint(HWND dlg, SplitMix64& rng) {
     }
     char what[96];
     snprintf(what, sizeof what, "paint one screen of the list (%d rows, 4 columns)", page);
-    Report(what, whole);
+    Report(what, whole, kFormat);
     snprintf(what, sizeof what, "  of which the row painters (%d rows x 4 cells)", page);
-    Report(what, painters);
+    Report(what, painters, kFormat);
 }
 
 // Where the time of a repaint goes. A list view made here, like the index's but without the
@@ -204,7 +176,7 @@ void BenchMessage(HWND target, UINT msg, const char* what) {
         SendMessageW(target, msg, 5, reinterpret_cast<LPARAM>(&rc));
         us.push_back(Now() - t0);
     }
-    Report(what, us);
+    Report(what, us, kFormat);
 }
 
 void BenchPaintParts(HWND dlg, SplitMix64& rng) {
@@ -222,7 +194,7 @@ void BenchPaintParts(HWND dlg, SplitMix64& rng) {
         RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         drawn.push_back(Now() - t0);
     }
-    Report("  the same screen in a list view without the shell's hooks", drawn);
+    Report("  the same screen in a list view without the shell's hooks", drawn, kFormat);
     BenchMessage(index, LVM_GETSUBITEMRECT, "  one LVM_GETSUBITEMRECT to the index's list");
     BenchMessage(list, LVM_GETSUBITEMRECT, "  one LVM_GETSUBITEMRECT to that plain list");
     BenchMessage(dlg, WM_NULL, "  one WM_NULL to the index dialog");
@@ -248,9 +220,9 @@ void BenchFind(SplitMix64& rng) {
         FindPersonRow(rows, start, L"");
         prefix.push_back(Now() - t0);
     }
-    Report("find by surname", bySurname);
-    Report("find by surname and the first letters of a given name", byBoth);
-    Report("find by the first two letters of a surname", prefix);
+    Report("find by surname", bySurname, kFormat);
+    Report("find by surname and the first letters of a given name", byBoth, kFormat);
+    Report("find by the first two letters of a surname", prefix, kFormat);
 }
 
 void BenchRestricted(HWND dlg, SplitMix64& rng) {
@@ -269,83 +241,22 @@ void BenchRestricted(HWND dlg, SplitMix64& rng) {
         LocalFree(g_personIndexMap);
         g_personIndexMap = nullptr;
     }
-    Report("rebuild the chooser's list (one sex, one exclusion)", rebuild);
+    Report("rebuild the chooser's list (one sex, one exclusion)", rebuild, kFormat);
     printf("  (last rebuild listed %lu of %lu persons)\n", static_cast<unsigned long>(shown),
            static_cast<unsigned long>(count));
     g_excludedPosition = kNoPosition;
     RebuildPersonList(dlg, IDC_PERSON_LIST, ROWS_INDEX, &bar);
 }
 
-bool StartUp() {
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring library(exe, n);
-    library = library.substr(0, library.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
-    g_hRes = LoadLibraryW(library.c_str());
-    if (!g_hRes) return false;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
-    g_scratch = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, kScratchChars * sizeof(wchar_t)));
-    LocaliseEventTypes(g_hRes);
-    LoadStartupLabels(g_hRes);
-    InitSexColours();
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 1024, 0);
-    RegisterScreens();
-    return true;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    std::wstring device;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = static_cast<DWORD>(_wtol(argv[i + 1]));
-        else if (arg == L"--seed")
-            seed = static_cast<uint64_t>(_wtoi64(argv[i + 1]));
-        else if (arg == L"--device")
-            device = argv[i + 1];
-    }
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
-    if (device.empty()) {
-        wchar_t exe[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring dir(exe, n);
-        device = dir.substr(0, dir.find_last_of(L"\\/")) + L"\\bench-records-device";
-    }
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
-    if (!StartUp()) {
-        printf("the resource library is missing\n");
-        return 1;
-    }
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    UseDevice(args.device.empty() ? BesideProgram(L"bench-records-device") : args.device);
+    if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES)) return 1;
     printf("screen %d x %d\n", g_screenWidth, g_screenHeight);
-
-    wchar_t baseName[32];
-    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
-             static_cast<unsigned long long>(seed));
-    bool have = false;
-    for (const FamilyFileEntry& e : ListFamilyFiles())
-        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
-    if (!have) {
-        FamilyGenStats stats;
-        printf("generating %ls ...\n", baseName);
-        fflush(stdout);
-        if (DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats)) {
-            printf("generating failed: %lu\n", e);
-            return 1;
-        }
-    }
+    if (!MakeFamilyFile(args)) return 1;
+    const wchar_t* baseName = args.baseName;
 
     BenchOpen(baseName);
     double us = 0;
@@ -353,7 +264,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!dlg) return 1;
     printf("family file %ls: %lu persons\n", baseName,
            static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])));
-    SplitMix64 rng{seed ^ 0x1DE7};
+    SplitMix64 rng{args.seed ^ 0x1DE7};
     BenchPaint(dlg, rng);
     BenchPaintParts(dlg, rng);
     BenchFind(rng);

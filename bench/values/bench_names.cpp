@@ -1,5 +1,6 @@
 // Per-call cost of the text work a list row does: composing a display name (the person
 // list paints one per visible row), fitting a place, a date text and a Soundex code.
+#include "bench/common/benchclock.h"
 #include "draw/displayname.h"
 #include "draw/textfit.h"
 #include "values/dates.h"
@@ -9,18 +10,11 @@
 #include <cwchar>
 
 namespace {
-double Now() {
-    LARGE_INTEGER t, f;
-    QueryPerformanceCounter(&t);
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 template <typename F> void Measure(const char* what, int calls, F f) {
     double start = Now();
     for (int i = 0; i < calls; ++i)
         f(i);
-    double us = (Now() - start) * 1e6 / calls;
+    double us = (Now() - start) / calls;
     std::printf("%-44s %9.2f us/call\n", what, us);
 }
 
@@ -34,7 +28,7 @@ NameSet Names(const wchar_t* surname, const wchar_t* g1, const wchar_t* g2, cons
 }
 } // namespace
 
-int main() {
+int wmain() {
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT font = CreateFontW(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

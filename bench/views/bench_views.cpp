@@ -5,16 +5,15 @@
 //   bench_views [--persons N] [--seed S] [--device DIR] [--runs R]
 // The generated family file is kept in the device folder and reused by later runs; the
 // families measured are added to it and deleted again, so it stays as generated.
-#include "bench/records/familygen.h"
+#include "bench/common/benchclock.h"
+#include "bench/common/benchscreens.h"
+#include "bench/common/benchsetup.h"
 
 #include "app/globals.h"
 #include "app/settings.h"
-#include "device/system/device.h"
-#include "draw/colours.h"
 #include "rsrc/resource.h"
 #include "screens/familyview.h"
 #include "screens/individualview.h"
-#include "screens/screens.h"
 #include "store/events.h"
 #include "store/familyfile.h"
 #include "store/navigation.h"
@@ -23,7 +22,6 @@
 #include "store/storestate.h"
 #include "values/dates.h"
 #include "values/eventtypes.h"
-#include "values/startuplabels.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -36,32 +34,8 @@
 
 namespace {
 
-double g_ticksPerMicro;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
-}
-
-void Report(const char* what, std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    printf("%-58s n=%-5zu median %9.2f ms  p90 %9.2f ms  max %9.2f ms  mean %9.2f ms\n", what,
-           us.size(), at(0.5) / 1e3, at(0.9) / 1e3, us.back() / 1e3, sum / us.size() / 1e3);
-    fflush(stdout);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+constexpr ReportFormat kFormat{
+    .labelWidth = 58, .countWidth = 5, .figureWidth = 9, .decimals = 2, .millis = true};
 
 NameSet Names(const wchar_t* given, const wchar_t* surname) {
     NameSet n;
@@ -179,8 +153,8 @@ bool BenchIndividualView(int runs) {
         Pump();
         if (g_currentPerson != son) return false;
     }
-    Report("individual view: load (40 events, 12 siblings)", load);
-    Report("individual view: load and paint", drawn);
+    Report("individual view: load (40 events, 12 siblings)", load, kFormat);
+    Report("individual view: load and paint", drawn, kFormat);
     DestroyWindow(dlg);
     return true;
 }
@@ -228,93 +202,25 @@ bool BenchFamilyView(int runs) {
         if (g_currentCouple[0] != hal || g_currentCouple[1] != ann || Rows(dlg, IDC_CHILDREN) != 12)
             return false;
     }
-    Report("family view: refresh (12 children, 3 partners each)", refresh);
-    Report("family view: refresh and paint", drawn);
+    Report("family view: refresh (12 children, 3 partners each)", refresh, kFormat);
+    Report("family view: refresh and paint", drawn, kFormat);
     DestroyWindow(dlg);
-    return true;
-}
-
-bool StartUp() {
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring library(exe, n);
-    library = library.substr(0, library.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
-    g_hRes = LoadLibraryW(library.c_str());
-    if (!g_hRes) return false;
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-    InitCommonControlsEx(&icc);
-    g_scratch = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, kScratchChars * sizeof(wchar_t)));
-    LocaliseEventTypes(g_hRes);
-    LoadStartupLabels(g_hRes);
-    InitSexColours();
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 1024, 0);
-    RegisterScreens();
     return true;
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    int runs = 200;
-    std::wstring device;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = static_cast<DWORD>(_wtol(argv[i + 1]));
-        else if (arg == L"--seed")
-            seed = static_cast<uint64_t>(_wtoi64(argv[i + 1]));
-        else if (arg == L"--runs")
-            runs = std::max(1, _wtoi(argv[i + 1]));
-        else if (arg == L"--device")
-            device = argv[i + 1];
-    }
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
-    if (device.empty()) {
-        wchar_t exe[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring dir(exe, n);
-        device = dir.substr(0, dir.find_last_of(L"\\/")) + L"\\bench-records-device";
-    }
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
-    if (!StartUp()) {
-        printf("the resource library is missing\n");
-        return 1;
-    }
-
-    wchar_t baseName[32];
-    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
-             static_cast<unsigned long long>(seed));
-    bool have = false;
-    for (const FamilyFileEntry& e : ListFamilyFiles())
-        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
-    if (!have) {
-        FamilyGenStats stats;
-        printf("generating %ls ...\n", baseName);
-        fflush(stdout);
-        if (DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats)) {
-            printf("generating failed: %lu\n", static_cast<unsigned long>(e));
-            return 1;
-        }
-    }
-    if (DWORD e = OpenFamilyFile(baseName)) {
-        printf("cannot open %ls: %lu\n", baseName, static_cast<unsigned long>(e));
-        return 1;
-    }
-    printf("family file %ls: %lu persons, %lu events\n", baseName,
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    int runs = std::max(1, args.runs);
+    UseDevice(args.device.empty() ? BesideProgram(L"bench-records-device") : args.device);
+    if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES)) return 1;
+    if (!MakeFamilyFile(args) || !OpenBenchFile(args.baseName)) return 1;
+    printf("family file %ls: %lu persons, %lu events\n", args.baseName,
            static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])),
            static_cast<unsigned long>(GetRecordCount(g_stores[STORE_EVENT])));
     CEOID lastView[2];
-    ReadLastView(baseName);
+    ReadLastView(args.baseName);
     lastView[0] = g_lastView[0];
     lastView[1] = g_lastView[1];
 
@@ -325,7 +231,7 @@ int wmain(int argc, wchar_t** argv) {
             WriteLastView(lastView[0], lastView[1]);
             us.push_back(Now() - t0);
         }
-        Report("part of a load: writing the last view (registry)", us);
+        Report("part of a load: writing the last view (registry)", us, kFormat);
     }
     bool ok = BenchIndividualView(runs) && BenchFamilyView(runs);
     if (!ok) printf("a view did not show what was set up\n");
