@@ -3,6 +3,8 @@
 // QueryPerformanceCounter harness; figures go to bench/records/README.md.
 //   bench_records [--persons N] [--seed S] [--device DIR]
 // The generated family file is kept in the device folder and reused by later runs.
+#include "bench/common/benchclock.h"
+#include "bench/common/benchsetup.h"
 #include "bench/records/familygen.h"
 
 #include "device/system/device.h"
@@ -18,33 +20,13 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-double g_ticksPerMicro;
-
-double Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / g_ticksPerMicro;
-}
-
-// Median, 90th percentile and maximum of samples in microseconds.
-void Report(const char* what, std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<size_t>(q * (us.size() - 1))]; };
-    double sum = 0;
-    for (double v : us)
-        sum += v;
-    printf("%-58s n=%-6zu median %9.2f us  p90 %9.2f us  max %9.2f us  mean %9.2f us\n", what,
-           us.size(), at(0.5), at(0.9), us.back(), sum / us.size());
-    fflush(stdout);
-}
+constexpr ReportFormat kFormat{.labelWidth = 58, .countWidth = 6, .figureWidth = 9, .decimals = 2};
 
 NameSet Names(const wchar_t* surname, const wchar_t* given) {
     NameSet n;
@@ -87,14 +69,14 @@ void BenchCreatePerson(SplitMix64& rng) {
         }
         made.push_back(p);
     }
-    Report("CreatePerson with its Birth in both parents' lists", us);
+    Report("CreatePerson with its Birth in both parents' lists", us, kFormat);
     us.clear();
     for (CEOID p : made) {
         double t0 = Now();
         DeletePerson(p);
         us.push_back(Now() - t0);
     }
-    Report("DeletePerson of such a person (1 event)", us);
+    Report("DeletePerson of such a person (1 event)", us, kFormat);
 }
 
 DWORD ListOfLength(CEOID person) {
@@ -135,7 +117,7 @@ void BenchDeletePerson(SplitMix64& rng) {
         us.push_back(Now() - t0);
         DeletePerson(wife);
     }
-    Report("DeletePerson of a person with 30 events", us);
+    Report("DeletePerson of a person with 30 events", us, kFormat);
 }
 
 // A complete pedigree of `generations` generations above a new person: every ancestor
@@ -171,7 +153,7 @@ void BenchRelate(SplitMix64& rng) {
         Relate(a, b, kRelationDepth);
         us.push_back(Now() - t0);
     }
-    Report("Relate depth 10, two complete pedigrees, not related", us);
+    Report("Relate depth 10, two complete pedigrees, not related", us, kFormat);
     // The mother's mother's ... line is walked last: B is A's last ancestor found.
     CEOID top = a;
     for (int g = 0; g < kRelationDepth; g++) {
@@ -185,7 +167,7 @@ void BenchRelate(SplitMix64& rng) {
         Relate(a, top, kRelationDepth);
         us.push_back(Now() - t0);
     }
-    Report("Relate depth 10, complete pedigree, last ancestor found", us);
+    Report("Relate depth 10, complete pedigree, last ancestor found", us, kFormat);
     printf("    (%ls)\n", g_relation.phrase);
     for (CEOID p : made)
         DeletePerson(p);
@@ -201,7 +183,7 @@ void BenchRelate(SplitMix64& rng) {
         us.push_back(Now() - t0);
         if (g_relation.first.count > 1 || g_relation.second.count > 1) related++;
     }
-    Report("Relate depth 10, random pairs of the generated file", us);
+    Report("Relate depth 10, random pairs of the generated file", us, kFormat);
     printf("    (%d of %zu pairs related)\n", related, us.size());
 }
 
@@ -215,7 +197,7 @@ void BenchRows(SplitMix64& rng) {
         ReadPersonRow(position, &row);
         us.push_back(Now() - t0);
     }
-    Report("Person-list row: names, sex, birth and death dates", us);
+    Report("Person-list row: names, sex, birth and death dates", us, kFormat);
 }
 
 // Every person's parents, in person-store order: each GetParents timed alone (the call the
@@ -234,7 +216,7 @@ void BenchParents() {
         us.push_back(Now() - s0);
     }
     double all = Now() - t0;
-    Report("GetParents of every person, in person-store order", us);
+    Report("GetParents of every person, in person-store order", us, kFormat);
     printf("    (%.0f ms for all %lu)\n", all / 1000, static_cast<unsigned long>(count));
 }
 
@@ -256,7 +238,7 @@ void BenchPrimitives(SplitMix64& rng) {
         SeekToIndex(persons, position);
         us.push_back(Now() - t0);
     }
-    Report("  CeSeekDatabaseEx, by position (person store)", us);
+    Report("  CeSeekDatabaseEx, by position (person store)", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         double t0 = Now();
@@ -264,21 +246,21 @@ void BenchPrimitives(SplitMix64& rng) {
         CeSeekDatabaseEx(events, CEDB_SEEK_CEOID, eventIds[i], 0, &index);
         us.push_back(Now() - t0);
     }
-    Report("  CeSeekDatabaseEx, by CEOID (event store)", us);
+    Report("  CeSeekDatabaseEx, by CEOID (event store)", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         double t0 = Now();
         CeSeekDatabaseEx(events, CEDB_SEEK_CEOID, eventIds[i], 0, nullptr);
         us.push_back(Now() - t0);
     }
-    Report("  CeSeekDatabaseEx, by CEOID, no index asked (event store)", us);
+    Report("  CeSeekDatabaseEx, by CEOID, no index asked (event store)", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         double t0 = Now();
         CeSeekDatabaseEx(persons, CEDB_SEEK_CEOID, ids[i], 0, nullptr);
         us.push_back(Now() - t0);
     }
-    Report("  CeSeekDatabaseEx, by CEOID (person store)", us);
+    Report("  CeSeekDatabaseEx, by CEOID (person store)", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         CeSeekDatabaseEx(persons, CEDB_SEEK_CEOID, ids[i], 0, nullptr);
@@ -292,7 +274,7 @@ void BenchPrimitives(SplitMix64& rng) {
         us.push_back(Now() - t0);
         HeapFree(g_recordHeap, 0, buffer);
     }
-    Report("  CeReadRecordPropsEx, 8 properties into the record heap", us);
+    Report("  CeReadRecordPropsEx, 8 properties into the record heap", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         CeSeekDatabaseEx(events, CEDB_SEEK_CEOID, eventIds[i], 0, nullptr);
@@ -305,21 +287,21 @@ void BenchPrimitives(SplitMix64& rng) {
         LocalFree(buffer);
         us.push_back(Now() - t0);
     }
-    Report("  CeReadRecordPropsEx, 1 property, platform buffer + free", us);
+    Report("  CeReadRecordPropsEx, 1 property, platform buffer + free", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         double t0 = Now();
         SeekFirstOwned(lists, ids[i]);
         us.push_back(Now() - t0);
     }
-    Report("  CeSeekDatabaseEx, first equal value (event list store)", us);
+    Report("  CeSeekDatabaseEx, first equal value (event list store)", us, kFormat);
     us.clear();
     for (int i = 0; i < n; i++) {
         double t0 = Now();
         IndexOfRecord(events, eventIds[i]);
         us.push_back(Now() - t0);
     }
-    Report("  IndexOfRecord (event store)", us);
+    Report("  IndexOfRecord (event store)", us, kFormat);
     us.clear();
     for (int i = 0; i < 5000; i++) {
         WORD flags;
@@ -331,7 +313,7 @@ void BenchPrimitives(SplitMix64& rng) {
         CeWriteRecordProps(persons, ids[i], 1, &v);
         us.push_back(Now() - t0);
     }
-    Report("  CeWriteRecordProps, one UI2 of a person (same value)", us);
+    Report("  CeWriteRecordProps, one UI2 of a person (same value)", us, kFormat);
     us.clear();
     std::vector<double> del;
     for (int i = 0; i < 5000; i++) {
@@ -347,8 +329,8 @@ void BenchPrimitives(SplitMix64& rng) {
         del.push_back(Now() - t1);
         us.push_back(t1 - t0);
     }
-    Report("  CeWriteRecordProps, a new person record (2 properties)", us);
-    Report("  CeDeleteRecord of it", del);
+    Report("  CeWriteRecordProps, a new person record (2 properties)", us, kFormat);
+    Report("  CeDeleteRecord of it", del, kFormat);
     us.clear();
     del.clear();
     for (int i = 0; i < 5000; i++) {
@@ -373,8 +355,8 @@ void BenchPrimitives(SplitMix64& rng) {
         del.push_back(Now() - t1);
         us.push_back(t1 - t0);
     }
-    Report("  CeWriteRecordProps, a new event record (9 properties)", us);
-    Report("  CeDeleteRecord of it", del);
+    Report("  CeWriteRecordProps, a new event record (9 properties)", us, kFormat);
+    Report("  CeDeleteRecord of it", del, kFormat);
 }
 
 void PrintProgress(void*, DWORD done, DWORD total) {
@@ -385,42 +367,14 @@ void PrintProgress(void*, DWORD done, DWORD total) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    DWORD persons = 100000;
-    uint64_t seed = 1;
-    std::wstring device;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::wstring arg = argv[i];
-        if (arg == L"--persons")
-            persons = wcstoul(argv[i + 1], nullptr, 10);
-        else if (arg == L"--seed")
-            seed = wcstoull(argv[i + 1], nullptr, 0);
-        else if (arg == L"--device")
-            device = argv[i + 1];
-    }
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    g_ticksPerMicro = static_cast<double>(f.QuadPart) / 1e6;
-    if (device.empty()) {
-        wchar_t exe[MAX_PATH];
-        DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-        std::wstring dir(exe, n);
-        device = dir.substr(0, dir.find_last_of(L"\\/")) + L"\\bench-records-device";
-    }
-    SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
-    DeviceReset();
-    FillStoreLetters();
-    g_recordHeap = HeapCreate(0, 0, 0);
-
-    wchar_t baseName[32];
-    swprintf(baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(persons),
-             static_cast<unsigned long long>(seed));
-    bool have = false;
-    for (const FamilyFileEntry& e : ListFamilyFiles())
-        if (wcscmp(e.baseName, baseName) == 0 && e.personCount >= persons) have = true;
-    if (!have) {
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    UseDevice(args.device.empty() ? BesideProgram(L"bench-records-device") : args.device);
+    StartStore();
+    const wchar_t* baseName = args.baseName;
+    if (!HaveFamilyFile(baseName, args.persons)) {
         FamilyGenStats stats;
         double t0 = Now();
-        DWORD e = GenerateFamilyFile(baseName, persons, seed, &stats, PrintProgress);
+        DWORD e = GenerateFamilyFile(baseName, args.persons, args.seed, &stats, PrintProgress);
         double s = (Now() - t0) / 1e6;
         fwprintf(stderr, L"\n");
         if (e) {
@@ -432,19 +386,12 @@ int wmain(int argc, wchar_t** argv) {
                stats.persons, stats.events, stats.notePages, stats.citationPages, stats.sources,
                stats.generations, s);
     }
-    if (DWORD e = OpenFamilyFile(baseName)) {
-        printf("cannot open %ls: %lu\n", baseName, e);
-        return 1;
-    }
+    if (!OpenBenchFile(baseName)) return 1;
     printf("family file %ls: %lu persons, %lu events, %lu bytes\n", baseName,
            GetRecordCount(g_stores[STORE_PERSON]), GetRecordCount(g_stores[STORE_EVENT]),
            GetFamilyFileSize(baseName));
-    SplitMix64 rng{seed ^ 0x5EED};
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring library(exe, n);
-    library = library.substr(0, library.find_last_of(L"\\/")) + L"\\KinfolioRsrc.dll";
-    HMODULE resources = LoadLibraryW(library.c_str());
+    SplitMix64 rng{args.seed ^ 0x5EED};
+    HMODULE resources = LoadLibraryW(MapDevicePath(L"\\Windows\\KinfolioRsrc.dll").c_str());
     if (!PrepareRelationship(nullptr, resources, kRelationDepth)) return 1;
     BenchPrimitives(rng);
     BenchRows(rng);
