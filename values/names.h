@@ -1,5 +1,6 @@
 // A person's five name parts, the record layout of the person store's name properties.
 #pragma once
+#include <wchar.h>
 
 // Name parts in storage order; the person store keeps part k in property 3 + k.
 enum NamePart : int {
@@ -24,4 +25,14 @@ struct NameSet {
 // limit is then still terminated.
 inline void ClearNameSet(NameSet* names) {
     *names = NameSet{};
+}
+
+// A name set of a surname and up to two given names, each cut to its limit.
+inline NameSet NameSetOf(const wchar_t* surname, const wchar_t* given1 = L"",
+                         const wchar_t* given2 = L"") {
+    NameSet n{};
+    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
+    wcsncpy(n.part[NAME_GIVEN1], given1, kMaxNamePart);
+    wcsncpy(n.part[NAME_GIVEN2], given2, kMaxNamePart);
+    return n;
 }

@@ -29,11 +29,7 @@ namespace {
 constexpr ReportFormat kFormat{.labelWidth = 58, .countWidth = 6, .figureWidth = 9, .decimals = 2};
 
 NameSet Names(const wchar_t* surname, const wchar_t* given) {
-    NameSet n;
-    ClearNameSet(&n);
-    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN1], given, kMaxNamePart);
-    return n;
+    return NameSetOf(surname, given);
 }
 
 CEOID PersonAt(DWORD position) {

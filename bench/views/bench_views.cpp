@@ -38,11 +38,7 @@ constexpr ReportFormat kFormat{
     .labelWidth = 58, .countWidth = 5, .figureWidth = 9, .decimals = 2, .millis = true};
 
 NameSet Names(const wchar_t* given, const wchar_t* surname) {
-    NameSet n;
-    ClearNameSet(&n);
-    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN1], given, kMaxNamePart);
-    return n;
+    return NameSetOf(surname, given);
 }
 
 std::vector<CEOID> g_added; // deleted again at the end

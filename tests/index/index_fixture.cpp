@@ -51,11 +51,8 @@ void IndexTest::TearDown() {
 
 CEOID IndexTest::Person(const wchar_t* surname, const wchar_t* given, WORD sex, CEOID father,
                         CEOID mother, DWORD birth, WORD qualifier, const wchar_t* place) {
-    NameSet n;
-    ClearNameSet(&n);
-    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN1], given, kMaxNamePart);
-    CEOID p = CreatePerson(n, sex, father, mother, birth, kNoDate, qualifier);
+    CEOID p =
+        CreatePerson(NameSetOf(surname, given), sex, father, mother, birth, kNoDate, qualifier);
     EXPECT_NE(0u, p);
     if (place[0]) {
         DWORD b = kNoEvent;

@@ -76,10 +76,7 @@ void MakeFilterFamily(const std::vector<FilterPerson>& people) {
     ASSERT_EQ(CreateFamilyFile(L"Family"), 0u);
     ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
     for (const FilterPerson& p : people) {
-        NameSet names;
-        ClearNameSet(&names);
-        wcsncpy(names.part[NAME_SURNAME], p.surname, kMaxNamePart);
-        wcsncpy(names.part[NAME_GIVEN1], p.given, kMaxNamePart);
+        NameSet names = NameSetOf(p.surname, p.given);
         CEOID id;
         if (p.birthEvent) {
             id = CreatePerson(names, SEX_MALE, kNoPerson, kNoPerson, p.birth, kNoDate,

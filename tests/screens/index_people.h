@@ -41,10 +41,7 @@ inline void OpenTestStores() {
 inline std::vector<CEOID> AddPeople(const std::vector<TestPerson>& people) {
     std::vector<CEOID> ids;
     for (const TestPerson& p : people) {
-        NameSet names;
-        ClearNameSet(&names);
-        wcsncpy(names.part[NAME_SURNAME], p.surname, kMaxNamePart);
-        wcsncpy(names.part[NAME_GIVEN1], p.given, kMaxNamePart);
+        NameSet names = NameSetOf(p.surname, p.given);
         CEOID id;
         if (p.birthEvent) {
             id = CreatePerson(names, p.sex, kNoPerson, kNoPerson, p.birth, kNoDate,

@@ -53,11 +53,7 @@ inline void EndFamily(CEOID first, CEOID second) {
 }
 
 inline NameSet Names(const wchar_t* given, const wchar_t* surname) {
-    NameSet n;
-    ClearNameSet(&n);
-    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN1], given, kMaxNamePart);
-    return n;
+    return NameSetOf(surname, given);
 }
 inline DWORD Year(unsigned year) {
     return year ? EncodeDate(year, 0, 0) : kNoDate;

@@ -25,12 +25,7 @@ void RecordsTest::TearDown() {
 }
 
 NameSet Names(const wchar_t* surname, const wchar_t* given1, const wchar_t* given2) {
-    NameSet n;
-    ClearNameSet(&n);
-    wcsncpy(n.part[NAME_SURNAME], surname, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN1], given1, kMaxNamePart);
-    wcsncpy(n.part[NAME_GIVEN2], given2, kMaxNamePart);
-    return n;
+    return NameSetOf(surname, given1, given2);
 }
 
 CEOID Person(const wchar_t* surname, const wchar_t* given, WORD sex, CEOID father, CEOID mother,
