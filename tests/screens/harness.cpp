@@ -107,8 +107,15 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     DWORD code = 0xDEAD;
     std::wstring unixLog = UnixErrorLog();
     long long unixFrom = FileSize(unixLog);
-    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                       &pi)) {
+    // Under Wine a start can fail while the desktop of the run before is going away: tried
+    // again a few times before the run counts as failed.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt) Sleep(500);
+        started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &si, &pi) != FALSE;
+    }
+    if (started) {
         if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
             TerminateProcess(pi.hProcess, 0xDEAD);
             WaitForSingleObject(pi.hProcess, 5000);
