@@ -8,12 +8,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 namespace {
 // The template being opened: OpenScreen sets it just before the dialog's WM_INITDIALOG,
 // which runs synchronously inside DialogBoxIndirectParamW, so nesting cannot mix it up.
 int g_openingId = 0;
-const wchar_t kDialogIdProp[] = L"KinfolioDialogId";
 } // namespace
 
 DLGPROC g_viewOptionProc = nullptr;
@@ -22,21 +22,27 @@ INT_PTR OpenScreen(int dialogId, HWND owner, DLGPROC proc, LPARAM param) {
     HRSRC found = FindResourceW(g_hRes, MAKEINTRESOURCEW(dialogId), RT_DIALOG);
     if (!found) return 0;
     HGLOBAL loaded = LoadResource(g_hRes, found);
-    auto* tmpl = loaded ? static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)) : nullptr;
-    if (!tmpl) return 0;
+    const BYTE* tmpl = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    DWORD size = SizeofResource(g_hRes, found);
+    if (!tmpl || size == 0) return 0;
+    // Every screen is a full screen: its dialog is made where SHInitDialog would move it.
+    std::vector<BYTE> placed(tmpl, tmpl + size);
+    ShellPlaceScreenTemplate(placed.data(), placed.size());
     int outer = g_openingId;
     g_openingId = dialogId;
-    INT_PTR result = DialogBoxIndirectParamW(g_hRes, tmpl, owner, proc, param);
+    INT_PTR result = DialogBoxIndirectParamW(
+        g_hRes, reinterpret_cast<LPCDLGTEMPLATEW>(placed.data()), owner, proc, param);
     g_openingId = outer;
     return result;
 }
 
 int ScreenDialogId(HWND dlg) {
-    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(dlg, kDialogIdProp)));
+    return static_cast<int>(GetWindowLongPtrW(dlg, GWLP_USERDATA));
 }
 
 HWND CommonSetup(HWND dlg, DWORD shellFlags, int menuBarId) {
-    if (g_openingId) SetPropW(dlg, kDialogIdProp, reinterpret_cast<HANDLE>(INT_PTR(g_openingId)));
+    // In the window's user data, which the process reads without a server round trip.
+    if (g_openingId) SetWindowLongPtrW(dlg, GWLP_USERDATA, g_openingId);
     SHINITDLGINFO init{};
     init.dwMask = SHIDIM_FLAGS;
     init.hDlg = dlg;

@@ -34,17 +34,22 @@ constexpr ReportFormat kFormat{
     .labelWidth = 56, .countWidth = 5, .figureWidth = 9, .decimals = 2, .millis = true};
 
 // ---- Timing one opening --------------------------------------------------------------------
-// The screens are opened owned by a hidden window, to which a modal loop sends WM_ENTERIDLE
-// once its queue is empty: every window has painted by then. The first idle of the screen
-// ends the timing and closes it; a message box (a descendant chart asking to show fewer
-// generations) is answered No and leaves the timing void.
+// The screens are opened from a screen, as in the program (the navigation bar and a menu bar
+// are up already): a modeless about box. A modal loop sends WM_ENTERIDLE to it once its queue
+// is empty: every window has painted by then. The first idle of the screen ends the timing
+// and closes it; a message box (a descendant chart asking to show fewer generations) is
+// answered No and leaves the timing void.
 
 double g_openedAt;
 bool g_idle;
 bool g_asked;
 HWND g_owner;
 
-LRESULT CALLBACK OwnerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK OwnerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        CommonSetup(dlg, 0, IDMB_ABOUT);
+        return TRUE;
+    }
     if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
         HWND dialog = reinterpret_cast<HWND>(lParam);
         if (!ScreenDialogId(dialog)) {
@@ -55,20 +60,17 @@ LRESULT CALLBACK OwnerProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             g_idle = true;
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }
-        return 0;
+        return TRUE;
     }
-    return DefWindowProcW(wnd, msg, wParam, lParam);
+    return FALSE;
 }
 
 bool MakeOwner() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = OwnerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"BenchChartsOwner";
-    RegisterClassW(&wc);
-    g_owner = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              wc.hInstance, nullptr);
-    return g_owner != nullptr;
+    g_owner = CreateDialogParamW(g_hRes, MAKEINTRESOURCEW(IDD_ABOUT), nullptr, OwnerProc, 0);
+    if (!g_owner) return false;
+    ShowWindow(g_owner, SW_SHOW);
+    Pump();
+    return true;
 }
 
 // The phases of the last opening: WM_INITDIALOG's start and end, seen by a dialog procedure

@@ -65,25 +65,59 @@ static BOOL CALLBACK SetUpChild(HWND child, LPARAM) {
     return TRUE;
 }
 
+namespace {
+// The pixels of 8 vertical dialog units of the screens' font, as the first screen's dialog
+// has them (0 until then).
+int g_unitY;
+
+constexpr LONG_PTR kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | DS_MODALFRAME;
+constexpr LONG_PTR kFrameExStyles =
+    WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+} // namespace
+
+void ShellPlaceScreenTemplate(BYTE* tmpl, size_t size) {
+    const bool ex = size >= 26 && reinterpret_cast<const WORD*>(tmpl)[1] == 0xFFFF;
+    if (size < (ex ? 26u : 18u)) return;
+    // Style, extended style and position, by the layout of each kind of template.
+    DWORD* style = reinterpret_cast<DWORD*>(tmpl + (ex ? 12 : 0));
+    DWORD* exStyle = reinterpret_cast<DWORD*>(tmpl + (ex ? 8 : 4));
+    short* x = reinterpret_cast<short*>(tmpl + (ex ? 18 : 10));
+    short* y = x + 1;
+    *style &= ~static_cast<DWORD>(kFrameStyles);
+    *exStyle &= ~static_cast<DWORD>(kFrameExStyles);
+    if (g_unitY <= 0) return;
+    int top = MulDiv(SHELL_NAVBAR_HEIGHT, 8, g_unitY);
+    if (MulDiv(top, g_unitY, 8) != SHELL_NAVBAR_HEIGHT) return; // not a whole unit: moved later
+    *style |= DS_ABSALIGN;
+    *x = 0;
+    *y = static_cast<short>(top);
+}
+
 BOOL SHInitDialog(PSHINITDLGINFO info) {
     if (!info || !(info->dwMask & SHIDIM_FLAGS) || !IsWindow(info->hDlg)) return FALSE;
     HWND dlg = info->hDlg;
     DWORD flags = info->dwFlags;
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+        RECT units = {0, 0, 4, 8};
+        if (g_unitY == 0 && MapDialogRect(dlg, &units)) g_unitY = units.bottom;
+        // Each change of a top-level window is costly under Wine: a dialog made from a
+        // template placed by ShellPlaceScreenTemplate already stands where it should.
         LONG_PTR style = GetWindowLongPtrW(dlg, GWL_STYLE);
         LONG_PTR exStyle = GetWindowLongPtrW(dlg, GWL_EXSTYLE);
-        style &= ~(LONG_PTR)(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU);
-        exStyle &= ~(LONG_PTR)(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
-                               WS_EX_STATICEDGE);
-        SetWindowLongPtrW(dlg, GWL_STYLE, style);
-        SetWindowLongPtrW(dlg, GWL_EXSTYLE, exStyle);
+        bool framed = (style & kFrameStyles) || (exStyle & kFrameExStyles);
+        if (framed) {
+            SetWindowLongPtrW(dlg, GWL_STYLE, style & ~kFrameStyles);
+            SetWindowLongPtrW(dlg, GWL_EXSTYLE, exStyle & ~kFrameExStyles);
+        }
         // A full-screen dialog stops above its menu bar, which is a window of its own
         // along the bottom of the screen; without a menu bar it reaches the bottom.
         int bottom = ShellScreenHeight();
         if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) bottom -= SHELL_MENUBAR_HEIGHT;
-        SetWindowPos(dlg, nullptr, 0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
-                     bottom - SHELL_NAVBAR_HEIGHT,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        RECT want = {0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(), bottom}, have;
+        if (framed || !GetWindowRect(dlg, &have) || !EqualRect(&have, &want))
+            SetWindowPos(dlg, nullptr, want.left, want.top, want.right - want.left,
+                         want.bottom - want.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | (framed ? SWP_FRAMECHANGED : 0));
     }
     ShellSubclass(dlg, ScreenHook);
     EnumChildWindows(dlg, SetUpChild, 0);

@@ -1,15 +1,17 @@
 // SHCreateMenuBar: the bar of buttons along the bottom of a screen, made from a MENUEX
-// resource. The bar is a toolbar in a window of its own, owned by the screen and standing
-// below it at the bottom of the screen; its notifications go to the process's hidden relay
-// window, which turns button taps into commands and popup menus for the screen.
+// resource. Each bar is a toolbar; all of them stand in one window of the process along the
+// bottom of the screen, which shows the bar of the innermost screen that has one. Their
+// notifications go to the process's hidden relay window, which turns button taps into
+// commands and popup menus for the screen.
 //
-// Under Wine every window property read, window creation and move of a top-level window is
-// a round trip to the server (a top-level move several, for the display's bookkeeping), so
-// the bars are kept in a list of the process, hooked through ShellSubclass, share one relay
-// and are created where they stand, shown once at the end.
+// Under Wine every window creation and every show or move of a top-level window costs
+// server round trips and work on the host display (showing one costs more than opening
+// the rest of a screen), so the bars' window is made once and stays shown; a screen's bar
+// is a child window shown and hidden in it.
 #include "device/shell/shellint.h"
 #include "device/shell/subclass.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -18,12 +20,16 @@ struct MenuBar {
     HMENU menu; // the resource's menu: top-level items are the buttons
     HWND parent;
     HWND toolbar;
-    HWND host; // the bar's own window, owned by the screen
+    bool hidden; // made with SHCMBF_HIDDEN: never shown
 };
 
-// The bars of the process (one per open screen; the shell's windows live on one thread).
+// The bars of the process in the order they were made (one per open screen; the shell's
+// windows live on one thread), the window they stand in and the bar it shows.
 std::vector<MenuBar*> g_bars;
+HWND g_host;
+HWND g_shown;
 HWND g_relay;
+bool g_destroying; // bars are being destroyed by the shell, which picks the shown one after
 
 const wchar_t kRelayClass[] = L"KfShellMenuBarRelay";
 const wchar_t kHostClass[] = L"KfShellMenuBarHost";
@@ -103,11 +109,15 @@ LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SHCMBM_GETSUBMENU: return (LRESULT)PopupOf(bar, (UINT)lParam);
         case SHCMBM_GETMENU: return (LRESULT)bar->menu;
         case WM_ERASEBKGND: EraseBar(hwnd, (HDC)wParam); return 1;
-        case WM_NCDESTROY:
+        case WM_NCDESTROY: {
             std::erase(g_bars, bar);
             if (bar->menu) DestroyMenu(bar->menu);
             delete bar;
-            return ShellEndSubclass(hwnd, msg, wParam, lParam);
+            if (g_shown == hwnd) g_shown = nullptr;
+            LRESULT r = ShellEndSubclass(hwnd, msg, wParam, lParam);
+            if (!g_destroying) MenuBarRefresh();
+            return r;
+        }
         }
     }
     return ShellCallOriginal(hwnd, msg, wParam, lParam);
@@ -161,7 +171,65 @@ void AddButtons(HWND toolbar, HMENU menu) {
     if (count) SendMessageW(toolbar, TB_ADDBUTTONSW, count, (LPARAM)buttons);
 }
 
+// Which bar stands out: a bar of a window that is not a screen of the navigation bar (made
+// before its SHInitDialog) before any screen's, then the innermost screen's; the newer of two.
+MenuBar* BarToShow() {
+    MenuBar* pick = nullptr;
+    int pickDepth = -1;
+    for (MenuBar* bar : g_bars) {
+        if (bar->hidden) continue;
+        int depth = NavBarScreenDepth(bar->parent);
+        if (depth < 0) depth = INT_MAX;
+        if (depth >= pickDepth) {
+            pick = bar;
+            pickDepth = depth;
+        }
+    }
+    return pick;
+}
+
 } // namespace
+
+namespace {
+// Destroys the bars of the windows for which gone is true.
+template <class F> void DestroyBars(F gone) {
+    bool outer = g_destroying;
+    g_destroying = true;
+    for (size_t i = 0; i < g_bars.size();)
+        if (gone(g_bars[i]->parent))
+            DestroyWindow(g_bars[i]->toolbar); // erases it from g_bars
+        else
+            ++i;
+    g_destroying = outer;
+}
+} // namespace
+
+void MenuBarRefresh() {
+    // A bar of a window that went without telling the shell goes now.
+    DestroyBars([](HWND parent) { return !IsWindow(parent); });
+    MenuBar* pick = BarToShow();
+    HWND show = pick ? pick->toolbar : nullptr;
+    if (show != g_shown) {
+        // The new bar first, so the window never shows an empty moment.
+        if (show) ShowWindow(show, SW_SHOWNA);
+        if (g_shown) ShowWindow(g_shown, SW_HIDE);
+        g_shown = show;
+    }
+    if (!g_host || (show != nullptr) == (IsWindowVisible(g_host) != FALSE)) return;
+    if (show)
+        SetWindowPos(g_host, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    else
+        ShowWindow(g_host, SW_HIDE);
+}
+
+void MenuBarScreenGone(HWND screen) {
+    DestroyBars([screen](HWND parent) { return parent == screen; });
+}
+
+HWND ShellMenuBarWindow() {
+    return g_host;
+}
 
 HWND SHFindMenuBar(HWND screen) {
     for (MenuBar* bar : g_bars)
@@ -187,25 +255,23 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     bool hidden = (info->dwFlags & SHCMBF_HIDDEN) != 0;
     HINSTANCE inst = GetModuleHandleW(nullptr);
     const int w = ShellScreenWidth();
-    // The host is owned by the screen, so it goes when the screen goes; it never takes the
-    // activation from the screen. It is made hidden where it stands and shown once ready.
-    HWND host = classesReady ? CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass, L"",
-                                               WS_POPUP | WS_CLIPCHILDREN, 0,
-                                               ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
-                                               SHELL_MENUBAR_HEIGHT, parent, nullptr, inst, nullptr)
-                             : nullptr;
+    // The bars' window never takes the activation from a screen; the screens stand above it
+    // and none reaches into it but one without a menu bar.
+    if (!g_host && classesReady)
+        g_host = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kHostClass, L"",
+                                 WS_POPUP | WS_CLIPCHILDREN, 0,
+                                 ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
+                                 SHELL_MENUBAR_HEIGHT, nullptr, nullptr, inst, nullptr);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE |
                   CCS_NOPARENTALIGN | CCS_NODIVIDER;
-    if (!hidden) style |= WS_VISIBLE;
-    HWND toolbar = host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, w,
-                                          SHELL_MENUBAR_HEIGHT, host, nullptr, inst, nullptr)
-                        : nullptr;
+    HWND toolbar = g_host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, w,
+                                            SHELL_MENUBAR_HEIGHT, g_host, nullptr, inst, nullptr)
+                          : nullptr;
     if (!toolbar) {
-        if (host) DestroyWindow(host);
         if (menu) DestroyMenu(menu);
         return FALSE;
     }
-    g_bars.push_back(new MenuBar{menu, parent, toolbar, host});
+    g_bars.push_back(new MenuBar{menu, parent, toolbar, hidden});
     ShellSubclass(toolbar, BarHook);
     SendMessageW(toolbar, TB_SETPARENT, (WPARAM)g_relay, 0);
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -217,9 +283,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         SendMessageW(toolbar, TB_ADDBITMAP, info->cBmpImages, (LPARAM)&add);
     }
     if (menu) AddButtons(toolbar, menu);
-    if (!hidden)
-        SetWindowPos(host, HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    MenuBarRefresh();
     info->hwndMB = toolbar;
     return TRUE;
 }

@@ -124,11 +124,9 @@ void CreateBar() {
                             nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-} // namespace
-
 // Only what changed goes to the window: under Wine each text change and each move of a
 // top-level window is a round trip to the server, and a repaint is a paint.
-void NavBarRefresh() {
+void RefreshBar() {
     if (!g_bar) return;
     const Screen* top = Top();
     if (!top) {
@@ -146,6 +144,13 @@ void NavBarRefresh() {
     if (!IsWindowVisible(g_bar))
         SetWindowPos(g_bar, HWND_TOPMOST, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
                      SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+} // namespace
+
+void NavBarRefresh() {
+    RefreshBar();
+    MenuBarRefresh();
 }
 
 void NavBarAddScreen(HWND dlg, bool doneButton) {
@@ -169,12 +174,19 @@ void NavBarScreenActivated(HWND dlg) {
 
 void NavBarRemoveScreen(HWND dlg) {
     std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
+    MenuBarScreenGone(dlg);
     NavBarRefresh();
 }
 
 void NavBarForEachScreen(void (*fn)(HWND dlg)) {
     for (const Screen& s : g_screens)
         if (IsWindow(s.dlg)) fn(s.dlg);
+}
+
+int NavBarScreenDepth(HWND dlg) {
+    for (size_t i = 0; i < g_screens.size(); ++i)
+        if (g_screens[i].dlg == dlg) return static_cast<int>(i);
+    return -1;
 }
 
 HWND ShellNavBarWindow() {

@@ -49,10 +49,19 @@ typedef SHINITDLGINFO* PSHINITDLGINFO;
 // (NM_RECOGNIZEGESTURE below). The dialog's default grey background becomes white.
 BOOL SHInitDialog(PSHINITDLGINFO info);
 
+// Rewrites a copy of a dialog template (DLGTEMPLATE or DLGTEMPLATEEX) of a full-screen
+// screen so that its dialog is made without caption or frame and, once the dialog units
+// of the screens' font are known (from the first screen), where SHInitDialog puts a full
+// screen: SHInitDialog then has no window change left to make.
+void ShellPlaceScreenTemplate(BYTE* tmpl, size_t size);
+
 // The navigation bar window (NULL before the first SHInitDialog) and, in screen
 // coordinates, its OK button (false while the innermost screen has none).
 HWND ShellNavBarWindow();
 bool ShellNavBarOkRect(RECT* rc);
+// The window along the bottom of the screen in which the menu bars stand (NULL before the
+// first SHCreateMenuBar); it shows the innermost screen's bar.
+HWND ShellMenuBarWindow();
 // The screen the navigation bar currently belongs to, or NULL.
 HWND ShellActiveScreen();
 

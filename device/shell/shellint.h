@@ -24,6 +24,13 @@ void NavBarRemoveScreen(HWND dlg);
 void NavBarRefresh();
 // Calls fn for every screen the navigation bar knows.
 void NavBarForEachScreen(void (*fn)(HWND dlg));
+// Where the screen stands in that list (0 outermost), or -1 when it is not a screen.
+int NavBarScreenDepth(HWND dlg);
+
+// Shows the menu bar of the innermost screen that has one (NavBarRefresh calls it).
+void MenuBarRefresh();
+// Destroys the menu bars of a screen that is being destroyed.
+void MenuBarScreenGone(HWND screen);
 
 // Cuts the input panel's rectangle out of the screen's window while the panel is shown,
 // and gives the screen its whole window back while it is hidden. Under Wine the host

@@ -54,9 +54,9 @@ TEST(MenuBar, IsAToolbarAlongTheBottomWithTheResourceButtons) {
     wchar_t cls[64];
     GetClassNameW(s.bar, cls, 64);
     EXPECT_STREQ(TOOLBARCLASSNAMEW, cls);
-    // The bar stands in a window of its own, owned by the screen, below the screen.
+    // The bar stands in the shell's menu-bar window, below the screen.
     EXPECT_EQ(s.bar, SHFindMenuBar(s.dlg));
-    EXPECT_EQ(s.dlg, GetWindow(GetParent(s.bar), GW_OWNER));
+    EXPECT_EQ(ShellMenuBarWindow(), GetParent(s.bar));
     ExpectRect(WindowRect(s.bar), 0, 294, 240, 320);
     EXPECT_TRUE(IsWindowVisible(s.bar));
 
@@ -275,6 +275,33 @@ TEST(MenuBar, GoesWithItsScreen) {
     ASSERT_TRUE(IsWindow(bar));
     DestroyWindow(dlg);
     EXPECT_FALSE(IsWindow(bar));
+}
+
+// One bar shows at a time: the innermost screen's, or the nearest outer one's when the
+// innermost has none; a screen's bar goes with it and the outer bar shows again.
+TEST(MenuBar, TheInnermostScreensBarShowsAndTheOuterOneComesBack) {
+    ScreenLog outerLog, innerLog, plainLog;
+    HWND outer = MakeScreen(L"Outer", &kEdit, 1, &outerLog);
+    HWND outerBar = MakeBar(outer, IDM_TESTBAR);
+    HWND inner = MakeScreen(L"Inner", &kEdit, 1, &innerLog, outer);
+    HWND innerBar = MakeBar(inner, IDM_TESTBAR);
+    ASSERT_TRUE(outerBar && innerBar);
+    EXPECT_TRUE(IsWindowVisible(innerBar));
+    EXPECT_FALSE(IsWindowVisible(outerBar));
+    ExpectRect(WindowRect(innerBar), 0, 294, 240, 320);
+
+    DestroyWindow(inner);
+    Pump(20);
+    EXPECT_FALSE(IsWindow(innerBar));
+    EXPECT_TRUE(IsWindowVisible(outerBar));
+
+    HWND plain = MakeScreen(L"No bar", &kEdit, 1, &plainLog, outer);
+    EXPECT_TRUE(IsWindowVisible(outerBar));
+    DestroyWindow(plain);
+    DestroyWindow(outer);
+    Pump(20);
+    EXPECT_FALSE(IsWindow(outerBar));
+    EXPECT_FALSE(IsWindowVisible(ShellMenuBarWindow()));
 }
 
 TEST(MenuBar, MadeBeforeSHInitDialogStillEndsAtTheBottom) {
