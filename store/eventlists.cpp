@@ -132,9 +132,11 @@ DWORD BuildEventLists() {
     const CEPROPID ids[4] = {kEventPrincipal, kEventFirst, kEventSecond, kEventType};
     if (count && !SeekToFirst(events)) return FailureCode();
     for (DWORD i = 0; i < count; ++i) {
-        // The event store moves on by itself after a read.
+        // The event store moves on by itself after a read; four numbers fit the buffer.
         RecordProps props;
-        CEOID event = ReadRecordProps(events, 0, 4, ids, g_recordHeap, &props);
+        alignas(CEPROPVAL) BYTE buffer[4 * sizeof(CEPROPVAL)];
+        CEOID event =
+            ReadRecordPropsInto(events, 0, 4, ids, buffer, sizeof buffer, g_recordHeap, &props);
         if (!event) return FailureCode();
         CEOID principal = PropLong(props, kEventPrincipal, kNoPerson);
         CEOID first = PropLong(props, kEventFirst, kNoPerson);

@@ -260,7 +260,7 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
         Put16(keys, 0);
     } else {
         size_t cap = kMaxKeyBlock / db->sorts.size() - 2;
-        std::string one;
+        std::string& one = v->keyPart;
         for (const VolSortSpec& s : db->sorts) {
             BuildKey(v->coll, s, props, bytes, count, &one);
             if (one.size() > cap) one.resize(cap);

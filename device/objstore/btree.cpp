@@ -69,6 +69,49 @@ void FreeNode(BNode* n) {
     else
         delete AsInner(n);
 }
+
+// Nodes set aside before an insert descends, so that a split there cannot fail halfway: one
+// leaf and one inner node per level. They stay for the next insert, so only real splits
+// allocate. The thread's own: an index is only changed under its volume's lock.
+struct Reserve {
+    std::vector<Leaf*> leaves;
+    std::vector<Inner*> inners;
+    ~Reserve() {
+        for (Leaf* l : leaves)
+            delete l;
+        for (Inner* in : inners)
+            delete in;
+    }
+};
+thread_local Reserve t_reserve;
+
+// Fills the reserve for an insert into a tree of the given height (bad_alloc: nothing changed).
+void ReserveFor(int height) {
+    Reserve& r = t_reserve;
+    r.leaves.reserve(1);
+    r.inners.reserve(size_t(height) + 1);
+    if (r.leaves.empty()) r.leaves.push_back(NewLeaf());
+    while (r.inners.size() < size_t(height) + 1)
+        r.inners.push_back(NewInner());
+}
+Leaf* TakeLeaf() {
+    Leaf* l = t_reserve.leaves.back();
+    t_reserve.leaves.pop_back();
+    l->n = 0;
+    return l;
+}
+Inner* TakeInner() {
+    Inner* in = t_reserve.inners.back();
+    t_reserve.inners.pop_back();
+    in->n = 0;
+    return in;
+}
+int Height(const BNode* n) {
+    int h = 0;
+    for (; n && !n->leaf; n = AsInner(n)->kid[0])
+        h++;
+    return h;
+}
 void FreeTree(BNode* n) {
     if (!n) return;
     if (!n->leaf)
@@ -173,7 +216,8 @@ int ChildFor(const Inner* in, const Probe& p, int slot) {
     return lo - 1;
 }
 
-// Inserts p's record below node; returns the new right sibling when node split.
+// Inserts p's record below node; returns the new right sibling when node split. Splits take
+// their nodes from the reserve, so nothing here allocates.
 BNode* Insert(BNode* node, const Probe& p, int slot) {
     Rec* r = const_cast<Rec*>(p.r);
     if (node->leaf) {
@@ -183,8 +227,10 @@ BNode* Insert(BNode* node, const Probe& p, int slot) {
         Leaf* into = l;
         int at = lo;
         if (l->n == kFan) {
-            right = NewLeaf();
-            int half = kFan / 2;
+            right = TakeLeaf();
+            // Records that come in order (an import, new records of a growing key) go after
+            // the last: the left node then stays nearly full.
+            int half = lo == kFan ? kBuildFill : kFan / 2;
             LeafMove(right, 0, l, half, kFan - half);
             right->n = uint16_t(kFan - half);
             l->n = uint16_t(half);
@@ -201,27 +247,19 @@ BNode* Insert(BNode* node, const Probe& p, int slot) {
     }
     Inner* in = AsInner(node);
     int k = ChildFor(in, p, slot);
-    // Allocate before descending so that a failed split allocation changes nothing below.
-    Inner* spare = in->n == kFan ? NewInner() : nullptr;
-    BNode* sib;
-    try {
-        sib = Insert(in->kid[k], p, slot);
-    } catch (...) {
-        delete spare;
-        throw;
-    }
+    BNode* sib = Insert(in->kid[k], p, slot);
     if (k == 0 && CompareSep(in->sep[0], p, slot) > 0) in->sep[0] = Sep{p.head, r, r->oid, p.len};
     if (!sib) {
         in->cnt[k]++;
-        delete spare;
         return nullptr;
     }
+    Inner* spare = nullptr;
     in->cnt[k] = Count(in->kid[k]);
     Inner* into = in;
     int at = k + 1;
     if (in->n == kFan) {
-        int half = kFan / 2;
-        Inner* right = spare;
+        int half = at == kFan ? kBuildFill : kFan / 2;
+        Inner* right = TakeInner();
         std::memcpy(right->kid, &in->kid[half], sizeof(BNode*) * (kFan - half));
         std::memcpy(right->sep, &in->sep[half], sizeof(Sep) * (kFan - half));
         std::memcpy(right->cnt, &in->cnt[half], sizeof(uint32_t) * (kFan - half));
@@ -357,15 +395,10 @@ void IndexInsert(Index* ix, Rec* r) {
         ix->count = 1;
         return;
     }
-    Inner* top = ix->root->n == kFan ? NewInner() : nullptr; // room for a root split
-    BNode* sib;
-    try {
-        sib = Insert(ix->root, ProbeOf(r, ix->slot), ix->slot);
-    } catch (...) {
-        delete top;
-        throw;
-    }
+    ReserveFor(Height(ix->root));
+    BNode* sib = Insert(ix->root, ProbeOf(r, ix->slot), ix->slot);
     if (sib) {
+        Inner* top = TakeInner(); // a root split
         top->kid[0] = ix->root;
         top->sep[0] = SepOf(First(ix->root), ix->slot);
         top->cnt[0] = Count(ix->root);
@@ -374,8 +407,6 @@ void IndexInsert(Index* ix, Rec* r) {
         top->cnt[1] = Count(sib);
         top->n = 2;
         ix->root = top;
-    } else {
-        delete top;
     }
     ix->count++;
 }

@@ -9,6 +9,7 @@
 
 struct VolFile {
     HANDLE h;
+    uint64_t pos; // where the file pointer stands, or kUnknownPos
 };
 struct VolShared {
     HANDLE mapping;
@@ -23,6 +24,8 @@ std::wstring Wide(const char* utf8) {
     if (!w.empty()) w.pop_back(); // the terminator
     return w;
 }
+
+constexpr uint64_t kUnknownPos = ~uint64_t(0);
 
 int LastError() {
     DWORD e = GetLastError();
@@ -41,7 +44,7 @@ int Open(const char* path, bool create, VolFile** out) {
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError();
-    *out = new VolFile{h};
+    *out = new VolFile{h, kUnknownPos};
     return kOk;
 }
 
@@ -53,11 +56,14 @@ void Close(VolFile* f) {
 
 // Positioned by the file pointer: under Wine an OVERLAPPED offset makes each call a round trip
 // to the server (about 17 us), the pointer costs nothing. A volume uses its handles under its
-// own lock, so the pointer is not shared.
+// own lock, so the pointer is not shared. Appends follow each other, so the pointer is
+// usually where the next one goes, and is moved only when it is not.
 bool Seek(VolFile* f, uint64_t off) {
+    if (f->pos == off) return true;
     LARGE_INTEGER li;
     li.QuadPart = LONGLONG(off);
-    return SetFilePointerEx(f->h, li, nullptr, FILE_BEGIN) != 0;
+    f->pos = SetFilePointerEx(f->h, li, nullptr, FILE_BEGIN) ? off : kUnknownPos;
+    return f->pos == off;
 }
 
 int Read(VolFile* f, uint64_t off, void* buf, size_t n, size_t* got) {
@@ -68,11 +74,13 @@ int Read(VolFile* f, uint64_t off, void* buf, size_t n, size_t* got) {
         DWORD want = n - done > 0x40000000 ? 0x40000000 : DWORD(n - done), read = 0;
         if (!ReadFile(f->h, static_cast<char*>(buf) + done, want, &read, nullptr)) {
             if (GetLastError() == ERROR_HANDLE_EOF) break;
+            f->pos = kUnknownPos;
             return LastError();
         }
         if (read == 0) break;
         done += read;
     }
+    f->pos = off + done;
     *got = done;
     return kOk;
 }
@@ -82,11 +90,14 @@ int Write(VolFile* f, uint64_t off, const void* buf, size_t n) {
     size_t done = 0;
     while (done < n) {
         DWORD want = n - done > 0x40000000 ? 0x40000000 : DWORD(n - done), wrote = 0;
-        if (!WriteFile(f->h, static_cast<const char*>(buf) + done, want, &wrote, nullptr))
-            return LastError();
-        if (wrote == 0) return kErrWriteFault;
+        bool ok = WriteFile(f->h, static_cast<const char*>(buf) + done, want, &wrote, nullptr);
+        if (!ok || wrote == 0) {
+            f->pos = kUnknownPos;
+            return ok ? kErrWriteFault : LastError();
+        }
         done += wrote;
     }
+    f->pos = off + done;
     return kOk;
 }
 

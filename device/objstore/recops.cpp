@@ -411,7 +411,8 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
             }
         }
         if (merged.size() > 0xFFFF) return int(kErrInvalidParameter);
-        std::string props;
+        std::string& props = v->props;
+        props.clear();
         for (const VolValue& val : merged)
             EncodeValue(props, val);
         if (props.size() > kMaxRecordBytes) return int(kErrInvalidParameter);

@@ -40,8 +40,12 @@ void ValueCode(const VolCollation* coll, const VolValue& v, uint32_t flags, std:
         break;
     }
     case kVtLpwstr: {
-        std::string text;
-        std::u16string units(v.len, u'\0');
+        // The text is copied out of the record (its units need not be aligned there); the
+        // buffers are the thread's, kept from call to call (a key is built for every write).
+        thread_local std::string text;
+        thread_local std::u16string units;
+        text.clear();
+        units.resize(v.len);
         if (v.len) std::memcpy(units.data(), v.data, size_t(v.len) * 2);
         coll->textKey(reinterpret_cast<const uint16_t*>(units.data()), units.size(), flags, &text);
         PutEscaped(out, reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -122,9 +122,10 @@ struct Volume {
     uint32_t grantsSeen = 0;
     std::chrono::steady_clock::time_point lastWrite, firstDirty;
     VolStats stats;
-    std::string entry; // scratch for building entries
-    std::string key;   // scratch for keys
-    std::string props; // scratch for a record's properties
+    std::string entry;   // scratch for building entries
+    std::string key;     // scratch for keys
+    std::string keyPart; // scratch for one sort order's key
+    std::string props;   // scratch for a record's properties
     std::vector<VolValue> merged;
 };
 

@@ -103,4 +103,24 @@ TEST(IndexTree, BoundsFindKeyRangesAndBuildMatchesInserts) {
         EXPECT_EQ(int64_t(i), IndexRank(&built, sorted[i]));
     IndexClear(&built);
 }
+
+// Records that arrive in key order (an import) leave nearly full nodes behind, not half-full
+// ones: the tree takes little more memory than one built in bulk, and stays correct.
+TEST(IndexTree, InsertsInKeyOrderFillTheirNodes) {
+    std::vector<std::unique_ptr<TestRec>> store;
+    std::vector<Rec*> sorted;
+    Index grown, built;
+    for (uint32_t i = 0; i < 20000; i++) {
+        store.push_back(MakeTestRec(i + 1, uint16_t(i / 4)));
+        sorted.push_back(store.back()->rec());
+        IndexInsert(&grown, sorted.back());
+    }
+    IndexBuild(&built, sorted);
+    ASSERT_TRUE(IndexCheck(&grown));
+    for (uint32_t i = 0; i < 20000; i += 373)
+        ASSERT_EQ(sorted[i], IndexAt(&grown, i));
+    EXPECT_LE(IndexMemory(&grown), IndexMemory(&built) * 11 / 10);
+    IndexClear(&grown);
+    IndexClear(&built);
+}
 } // namespace
