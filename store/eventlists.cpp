@@ -116,10 +116,7 @@ DWORD AddEventToLists(CEOID principal, CEOID first, CEOID second, CEOID event, W
     return AddEventToList(second, event, false);
 }
 
-DWORD BuildEventLists() {
-    HANDLE events = EventStore();
-    DWORD count = GetRecordCount(events);
-    if (count == 0xFFFFFFFF) return FailureCode();
+DWORD WriteEventLists(const EventSlots* events, DWORD count) {
     // One entry per slot naming a person: the person, the event's place in the list (the
     // principal's Birth before everything else, then the event store's order) and the event.
     struct Entry {
@@ -129,24 +126,13 @@ DWORD BuildEventLists() {
     };
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(count) * 2);
-    const CEPROPID ids[4] = {kEventPrincipal, kEventFirst, kEventSecond, kEventType};
-    if (count && !SeekToFirst(events)) return FailureCode();
     for (DWORD i = 0; i < count; ++i) {
-        // The event store moves on by itself after a read; four numbers fit the buffer.
-        RecordProps props;
-        alignas(CEPROPVAL) BYTE buffer[4 * sizeof(CEPROPVAL)];
-        CEOID event =
-            ReadRecordPropsInto(events, 0, 4, ids, buffer, sizeof buffer, g_recordHeap, &props);
-        if (!event) return FailureCode();
-        CEOID principal = PropLong(props, kEventPrincipal, kNoPerson);
-        CEOID first = PropLong(props, kEventFirst, kNoPerson);
-        CEOID second = PropLong(props, kEventSecond, kNoPerson);
-        bool birth = PropWord(props, kEventType, 0xFFFF) == EVENT_BIRTH;
-        FreeRecordProps(&props);
+        const EventSlots& e = events[i];
         const std::uint64_t place = std::uint64_t{1} << 32 | i;
-        if (principal != kNoPerson) entries.push_back({principal, event, birth ? i : place});
-        if (first != kNoPerson) entries.push_back({first, event, place});
-        if (second != kNoPerson) entries.push_back({second, event, place});
+        if (e.principal != kNoPerson)
+            entries.push_back({e.principal, e.event, e.birth ? i : place});
+        if (e.first != kNoPerson) entries.push_back({e.first, e.event, place});
+        if (e.second != kNoPerson) entries.push_back({e.second, e.event, place});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.person != b.person ? a.person < b.person : a.place < b.place;
@@ -167,6 +153,29 @@ DWORD BuildEventLists() {
         if (!CeWriteRecordProps(ListStore(), 0, 2, v)) return FailureCode();
     }
     return 0;
+}
+
+DWORD BuildEventLists() {
+    HANDLE events = EventStore();
+    DWORD count = GetRecordCount(events);
+    if (count == 0xFFFFFFFF) return FailureCode();
+    std::vector<EventSlots> slots(count);
+    const CEPROPID ids[4] = {kEventPrincipal, kEventFirst, kEventSecond, kEventType};
+    if (count && !SeekToFirst(events)) return FailureCode();
+    for (DWORD i = 0; i < count; ++i) {
+        // The event store moves on by itself after a read; four numbers fit the buffer.
+        RecordProps props;
+        alignas(CEPROPVAL) BYTE buffer[4 * sizeof(CEPROPVAL)];
+        CEOID event =
+            ReadRecordPropsInto(events, 0, 4, ids, buffer, sizeof buffer, g_recordHeap, &props);
+        if (!event) return FailureCode();
+        slots[i] = {event, PropLong(props, kEventPrincipal, kNoPerson),
+                    PropLong(props, kEventFirst, kNoPerson),
+                    PropLong(props, kEventSecond, kNoPerson),
+                    PropWord(props, kEventType, 0xFFFF) == EVENT_BIRTH};
+        FreeRecordProps(&props);
+    }
+    return WriteEventLists(slots.data(), count);
 }
 
 DWORD RemoveEventFromList(CEOID person, CEOID event) {

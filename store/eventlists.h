@@ -40,6 +40,16 @@ DWORD AddEventToLists(CEOID principal, CEOID first, CEOID second, CEOID event, W
 // 0 or the platform's error code; kListFullError when a person is named more than
 // kMaxListEntries times.
 DWORD BuildEventLists();
+
+// An event of the event store and the persons it names (kNoPerson for none); birth: it is
+// a Birth event.
+struct EventSlots {
+    CEOID event, principal, first, second;
+    bool birth;
+};
+// Writes every person's list as BuildEventLists does, from the events given in the event
+// store's order instead of the store itself (a writer that has them at hand).
+DWORD WriteEventLists(const EventSlots* events, DWORD count);
 // Removes the first entry naming the event; succeeds without change when there is none,
 // or the person has no list.
 DWORD RemoveEventFromList(CEOID person, CEOID event);

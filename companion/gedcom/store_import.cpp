@@ -12,6 +12,7 @@
 #include "store/readprops.h"
 #include "store/records.h"
 #include "store/sources.h"
+#include "values/eventtypes.h"
 #include "store/storestate.h"
 
 #include <algorithm>
@@ -141,7 +142,16 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         if (!WritePersonRecord(persons[p], birth, death, Flags(person), names, L""))
             return Failed(what, L"naming a person's Birth");
     }
-    if (DWORD r = BuildEventLists()) {
+    // The events went in in the event store's order, so their lists come from memory.
+    std::vector<EventSlots> slots(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Event& ev = d.events[order[k]];
+        slots[k] = {events[order[k]], personOid(ev.principal), personOid(ev.first),
+                    personOid(ev.second), ev.type == EVENT_BIRTH};
+    }
+    DWORD lists = WriteEventLists(slots.data(), static_cast<DWORD>(slots.size()));
+    std::vector<EventSlots>().swap(slots);
+    if (DWORD r = lists) {
         if (what) *what = L"writing the event lists";
         return r;
     }
