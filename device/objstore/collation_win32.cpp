@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <new>
+
 namespace {
 DWORD MapFlags(uint32_t flags) {
     DWORD f = 0;
@@ -18,8 +21,37 @@ DWORD MapFlags(uint32_t flags) {
     return f;
 }
 
+// The keys of recent short texts: names and places come back again and again (a mount builds
+// the key of every record), and LCMapStringW costs far more than a look-up. Direct-mapped by
+// a hash of the text and flags; the thread's own.
+struct CachedKey {
+    uint32_t flags;
+    uint16_t len; // 0: empty slot
+    uint16_t keyLen;
+    uint16_t text[30];
+    char key[96];
+};
+constexpr size_t kCacheSlots = 4096;
+thread_local CachedKey* t_cache;
+
+CachedKey* CacheSlot(const uint16_t* text, size_t len, uint32_t flags) {
+    if (len > ARRAYSIZE(CachedKey::text)) return nullptr;
+    if (!t_cache) t_cache = new (std::nothrow) CachedKey[kCacheSlots]();
+    if (!t_cache) return nullptr;
+    uint32_t h = 2166136261u ^ flags;
+    for (size_t i = 0; i < len; i++)
+        h = (h ^ text[i]) * 16777619u;
+    return &t_cache[(h ^ (h >> 15)) & (kCacheSlots - 1)];
+}
+
 void TextKey(const uint16_t* text, size_t len, uint32_t flags, std::string* out) {
     if (len == 0) return;
+    CachedKey* slot = CacheSlot(text, len, flags);
+    if (slot && slot->len == len && slot->flags == flags &&
+        std::memcmp(slot->text, text, len * 2) == 0) {
+        out->append(slot->key, slot->keyLen);
+        return;
+    }
     if (len > 0x7FFFFFF) len = 0x7FFFFFF;
     const wchar_t* src = reinterpret_cast<const wchar_t*>(text);
     DWORD f = LCMAP_SORTKEY | MapFlags(flags);
@@ -28,6 +60,13 @@ void TextKey(const uint16_t* text, size_t len, uint32_t flags, std::string* out)
                          sizeof small);
     if (n > 0) {
         out->append(small, size_t(n - 1)); // without the terminating zero
+        if (slot && size_t(n - 1) <= sizeof slot->key) {
+            slot->flags = flags;
+            slot->len = uint16_t(len);
+            slot->keyLen = uint16_t(n - 1);
+            std::memcpy(slot->text, text, len * 2);
+            std::memcpy(slot->key, small, size_t(n - 1));
+        }
         return;
     }
     n = LCMapStringW(LOCALE_USER_DEFAULT, f, src, int(len), nullptr, 0);

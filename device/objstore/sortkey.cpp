@@ -11,18 +11,32 @@ void PutBig(std::string* out, uint64_t v, int bytes) {
         out->push_back(char(uint8_t(v >> (8 * i))));
 }
 
-// Appends bytes so that memcmp order is kept and no code is a prefix of another.
-void PutEscaped(std::string* out, const uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; i++) {
-        uint8_t b = p[i];
+// Escapes the bytes from start to the end of out in place, so that memcmp order is kept and
+// no code is a prefix of another: 0 and 1 become 1 1 and 1 2, and a 0 ends the code.
+void EscapeTail(std::string* out, size_t start) {
+    size_t end = out->size(), extra = 0;
+    for (size_t i = start; i < end; i++)
+        extra += uint8_t((*out)[i]) <= 1;
+    out->resize(end + extra + 1);
+    char* d = out->data();
+    d[end + extra] = 0;
+    // From the back, so that every byte moves before its place is written.
+    for (size_t i = end, j = end + extra; extra && i > start;) {
+        uint8_t b = uint8_t(d[--i]);
         if (b <= 1) {
-            out->push_back(char(1));
-            out->push_back(char(b + 1));
+            d[--j] = char(b + 1);
+            d[--j] = char(1);
+            extra--;
         } else {
-            out->push_back(char(b));
+            d[--j] = char(b);
         }
     }
-    out->push_back(char(0));
+}
+
+void PutEscaped(std::string* out, const uint8_t* p, size_t n) {
+    size_t start = out->size();
+    out->append(reinterpret_cast<const char*>(p), n);
+    EscapeTail(out, start);
 }
 
 void ValueCode(const VolCollation* coll, const VolValue& v, uint32_t flags, std::string* out) {
@@ -41,14 +55,18 @@ void ValueCode(const VolCollation* coll, const VolValue& v, uint32_t flags, std:
     }
     case kVtLpwstr: {
         // The text is copied out of the record (its units need not be aligned there); the
-        // buffers are the thread's, kept from call to call (a key is built for every write).
-        thread_local std::string text;
-        thread_local std::u16string units;
-        text.clear();
-        units.resize(v.len);
-        if (v.len) std::memcpy(units.data(), v.data, size_t(v.len) * 2);
-        coll->textKey(reinterpret_cast<const uint16_t*>(units.data()), units.size(), flags, &text);
-        PutEscaped(out, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        // collation appends its key to out, which is escaped where it stands.
+        uint16_t small[256];
+        std::u16string big;
+        uint16_t* units = small;
+        if (v.len > 256) {
+            big.resize(v.len);
+            units = reinterpret_cast<uint16_t*>(big.data());
+        }
+        if (v.len) std::memcpy(units, v.data, size_t(v.len) * 2);
+        size_t start = out->size();
+        coll->textKey(units, v.len, flags, out);
+        EscapeTail(out, start);
         break;
     }
     case kVtBlob: PutEscaped(out, v.data, v.len); break;
