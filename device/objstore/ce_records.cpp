@@ -4,6 +4,7 @@
 
 #include "device/objstore/bytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,39 +69,45 @@ void FillValue(const VolValue& v, CEPROPVAL* out, LPBYTE* data) {
 // blob data, growing the buffer when allowed.
 int Deliver(void* ctx, uint32_t, const uint8_t* props, uint32_t bytes, uint32_t count) {
     ReadRequest& rq = *static_cast<ReadRequest*>(ctx);
-    // Small records (all the program's) need no allocation here.
-    VolValue allSmall[32];
+    // Small records (all the program's) need no allocation here, nor the values' default
+    // initialisation: DecodeValue sets every member of those it decodes.
+    alignas(VolValue) unsigned char allSmall[32 * sizeof(VolValue)];
     const VolValue* pickSmall[32];
     std::vector<VolValue> allBig;
     std::vector<const VolValue*> pickBig;
-    VolValue* all = allSmall;
+    VolValue* all = reinterpret_cast<VolValue*>(allSmall);
     if (count > 32) {
         allBig.resize(count);
         all = allBig.data();
     }
-    ByteReader r{props, props + bytes};
-    for (uint32_t i = 0; i < count; i++)
-        DecodeValue(r, &all[i]);
     size_t n = rq.ids ? rq.idCount : count;
     const VolValue** pick = pickSmall;
     if (n > 32) {
         pickBig.resize(n);
         pick = pickBig.data();
     }
-    size_t size = n * sizeof(CEPROPVAL);
-    for (size_t i = 0; i < n; i++) {
-        if (!rq.ids) {
+    // Values are decoded in record order until every asked-for one has been met.
+    ByteReader r{props, props + bytes};
+    if (!rq.ids) {
+        for (uint32_t i = 0; i < count; i++) {
+            DecodeValue(r, &all[i]);
             pick[i] = &all[i];
-        } else {
-            pick[i] = nullptr;
-            for (uint32_t k = 0; k < count; k++)
-                if (all[k].propid == rq.ids[i]) {
+        }
+    } else {
+        std::fill(pick, pick + n, nullptr);
+        size_t missing = n;
+        for (uint32_t k = 0; k < count && missing > 0; k++) {
+            DecodeValue(r, &all[k]);
+            for (size_t i = 0; i < n; i++)
+                if (!pick[i] && rq.ids[i] == all[k].propid) {
                     pick[i] = &all[k];
-                    break;
+                    missing--;
                 }
         }
-        if (pick[i]) size += Align(DataSize(*pick[i]));
     }
+    size_t size = n * sizeof(CEPROPVAL);
+    for (size_t i = 0; i < n; i++)
+        if (pick[i]) size += Align(DataSize(*pick[i]));
     if (size > 0x7FFFFFFF || n > 0xFFFF) return ERROR_NOT_ENOUGH_MEMORY;
     size_t alloc = size ? size : 1;
     LPBYTE buf = *rq.buffer;

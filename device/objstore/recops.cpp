@@ -8,10 +8,15 @@
 namespace {
 int FindCursor(Volume* v, int id, Cursor** cur, Db** db) {
     if (id < 0 || size_t(id) >= v->cursors.size() || !v->cursors[id].used) return kErrInvalidHandle;
-    auto it = v->c->dbs.find(v->cursors[id].db);
-    if (it == v->c->dbs.end()) return kErrInvalidHandle; // deleted by another process
-    *cur = &v->cursors[id];
-    *db = it->second.get();
+    Cursor& c = v->cursors[id];
+    if (!c.dbRec || c.dbStamp != v->changes || c.dbRec->oid != c.db) {
+        auto it = v->c->dbs.find(c.db);
+        if (it == v->c->dbs.end()) return kErrInvalidHandle; // deleted by another process
+        c.dbRec = it->second.get();
+        c.dbStamp = v->changes;
+    }
+    *cur = &c;
+    *db = c.dbRec;
     if ((*cur)->order >= int((*db)->idx.size())) (*cur)->order = 0;
     return kOk;
 }

@@ -74,6 +74,9 @@ struct Cursor {
     uint64_t stamp = 0;
     Rec* rec = nullptr;
     bool placed = false;
+    // The database, found again only after the volume changed (stamp dbStamp).
+    Db* dbRec = nullptr;
+    uint64_t dbStamp = 0;
     // After an auto-incrementing read of a record that was not placed: just after record cur
     // (rec), with the record that follows to be found when needed. Settled before any change.
     bool after = false;
