@@ -142,18 +142,19 @@ DWORD WriteFamilyData(const FamilyData& d, const StoreProgress* sink, StoreCount
         if (!WritePersonRecord(persons[p], birth, death, Flags(person), names, L""))
             return Failed(what, L"naming a person's Birth");
     }
-    // The events went in in the event store's order, so their lists come from memory.
-    std::vector<EventSlots> slots(order.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const Event& ev = d.events[order[k]];
-        slots[k] = {events[order[k]], personOid(ev.principal), personOid(ev.first),
-                    personOid(ev.second), ev.type == EVENT_BIRTH};
-    }
-    DWORD lists = WriteEventLists(slots.data(), static_cast<DWORD>(slots.size()));
-    std::vector<EventSlots>().swap(slots);
-    if (DWORD r = lists) {
-        if (what) *what = L"writing the event lists";
-        return r;
+    {
+        // The events went in in the event store's order, so their lists come from memory
+        // (freed again before the pages are written).
+        std::vector<EventSlots> slots(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Event& ev = d.events[order[k]];
+            slots[k] = {events[order[k]], personOid(ev.principal), personOid(ev.first),
+                        personOid(ev.second), ev.type == EVENT_BIRTH};
+        }
+        if (DWORD r = WriteEventLists(slots.data(), static_cast<DWORD>(slots.size()))) {
+            if (what) *what = L"writing the event lists";
+            return r;
+        }
     }
     for (std::uint32_t p = 0; p < n; ++p)
         if (DWORD r = WritePages(d.persons[p], persons[p], 0, sources, &progress, counts, what))

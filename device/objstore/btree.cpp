@@ -253,13 +253,13 @@ BNode* Insert(BNode* node, const Probe& p, int slot) {
         in->cnt[k]++;
         return nullptr;
     }
-    Inner* spare = nullptr;
     in->cnt[k] = Count(in->kid[k]);
     Inner* into = in;
+    Inner* right = nullptr;
     int at = k + 1;
     if (in->n == kFan) {
         int half = at == kFan ? kBuildFill : kFan / 2;
-        Inner* right = TakeInner();
+        right = TakeInner();
         std::memcpy(right->kid, &in->kid[half], sizeof(BNode*) * (kFan - half));
         std::memcpy(right->sep, &in->sep[half], sizeof(Sep) * (kFan - half));
         std::memcpy(right->cnt, &in->cnt[half], sizeof(uint32_t) * (kFan - half));
@@ -269,7 +269,6 @@ BNode* Insert(BNode* node, const Probe& p, int slot) {
             into = right;
             at -= half;
         }
-        spare = right;
     }
     std::memmove(&into->kid[at + 1], &into->kid[at], sizeof(BNode*) * (into->n - at));
     std::memmove(&into->sep[at + 1], &into->sep[at], sizeof(Sep) * (into->n - at));
@@ -278,7 +277,7 @@ BNode* Insert(BNode* node, const Probe& p, int slot) {
     into->sep[at] = SepOf(First(sib), slot);
     into->cnt[at] = Count(sib);
     into->n++;
-    return spare; // the new right half, or null when this node did not split
+    return right; // the new right half, or null when this node did not split
 }
 
 // Moves all of b's entries to the end of a (same kind, room checked by the caller).

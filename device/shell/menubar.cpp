@@ -188,9 +188,6 @@ MenuBar* BarToShow() {
     return pick;
 }
 
-} // namespace
-
-namespace {
 // Destroys the bars of the windows for which gone is true.
 template <class F> void DestroyBars(F gone) {
     bool outer = g_destroying;
