@@ -1,6 +1,6 @@
 // generate --persons N [--seed S] <base name>: writes a generated family file of N persons
 // (several lineages over about ten generations) through the record layer.
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 #include "companion/commands.h"
 #include "companion/output.h"
 #include "store/storestate.h"

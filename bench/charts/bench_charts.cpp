@@ -7,7 +7,7 @@
 #include "bench/common/benchclock.h"
 #include "bench/common/benchscreens.h"
 #include "bench/common/benchsetup.h"
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 
 #include "app/framework.h"
 #include "app/globals.h"
@@ -104,7 +104,7 @@ void ReportPhases(const char* what, const std::vector<double>& whole);
 
 void BenchRelationship(SplitMix64& rng, DWORD count, int runs) {
     std::vector<double> open, relate;
-    if (!PrepareRelationship(nullptr, g_hRes, kRelationDepth)) return;
+    if (!PrepareRelationship(g_hRes, kRelationDepth, kRecordRelationLookup)) return;
     for (int i = 0; i < runs; ++i) {
         CEOID a = PersonAt(rng.Below(count)), b = PersonAt(rng.Below(count));
         if (!a || !b || a == b) continue;

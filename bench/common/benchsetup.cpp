@@ -1,7 +1,7 @@
 // What the benchmarks on a generated family file share.
 #include "bench/common/benchsetup.h"
 
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 #include "device/system/device.h"
 #include "store/familyfile.h"
 #include "store/storestate.h"

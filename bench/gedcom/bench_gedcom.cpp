@@ -9,7 +9,7 @@
 // its own. Each mode in its own process, so that each peak is its own.
 #include "bench/common/benchclock.h"
 #include "bench/common/benchsetup.h"
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 #include "companion/gedcom/charset.h"
 #include "companion/gedcom/reader.h"
 #include "companion/gedcom/store_io.h"

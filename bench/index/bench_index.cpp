@@ -7,7 +7,7 @@
 #include "bench/common/benchclock.h"
 #include "bench/common/benchscreens.h"
 #include "bench/common/benchsetup.h"
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 
 #include "app/globals.h"
 #include "app/settings.h"

@@ -5,7 +5,7 @@
 // The generated family file is kept in the device folder and reused by later runs.
 #include "bench/common/benchclock.h"
 #include "bench/common/benchsetup.h"
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 
 #include "device/system/device.h"
 #include "store/eventlists.h"
@@ -388,7 +388,7 @@ int wmain(int argc, wchar_t** argv) {
            GetFamilyFileSize(baseName));
     SplitMix64 rng{args.seed ^ 0x5EED};
     HMODULE resources = LoadLibraryW(MapDevicePath(L"\\Windows\\KinfolioRsrc.dll").c_str());
-    if (!PrepareRelationship(nullptr, resources, kRelationDepth)) return 1;
+    if (!PrepareRelationship(resources, kRelationDepth, kRecordRelationLookup)) return 1;
     BenchPrimitives(rng);
     BenchRows(rng);
     BenchParents();

@@ -2,7 +2,7 @@
 // the record layer links it, and that a seed always gives the same family file.
 #include "tests/store_records/records_fixture.h"
 
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 #include "store/readprops.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // by people marrying in), children are born to them, and each person gets a death when
 // the lifespan drawn ends before today, a few attributes and other events, and sometimes
 // notes and citations. Every record goes through the record layer, as the program writes.
-#include "bench/records/familygen.h"
+#include "companion/familygen/familygen.h"
 
 #include "store/citations.h"
 #include "store/events.h"
