@@ -19,6 +19,7 @@
 #include "store/persons.h"
 #include "store/records.h"
 #include "store/storestate.h"
+#include "store/uihooks.h"
 #include "values/eventtypes.h"
 #include "values/startuplabels.h"
 
@@ -150,7 +151,11 @@ void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_RELATIONSHIP);
     SetUpList(dlg);
     g_screen.phraseFont = SetBoldControlFont(dlg, IDC_RELATION_PHRASE);
-    if (!PrepareRelationship(dlg, g_hRes, kRelationDepth)) return;
+    if (!PrepareRelationship(g_hRes, kRelationDepth, kRecordRelationLookup)) {
+        ReportOutOfMemory(dlg);
+        EndDialog(dlg, 0);
+        return;
+    }
     RelateAndShow(dlg);
 }
 

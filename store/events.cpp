@@ -202,6 +202,8 @@ void GetParents(CEOID person, CEOID* father, CEOID* mother) {
     *mother = links.second;
 }
 
+const RelationLookup kRecordRelationLookup = {GetParents, GetPersonSex};
+
 void DeleteEvent(DWORD position) {
     EventLinks links;
     CEOID event = ReadEventLinks(position, &links);

@@ -3,6 +3,7 @@
 #pragma once
 #include "device/objstore/objstore.h"
 #include "store/navigation.h" // kNoPerson
+#include "values/relationship.h"
 
 // Event record properties; every write writes all nine.
 constexpr CEPROPID kEventPrincipal = 0x13;    // CEVT_UI4, -1 none
@@ -52,6 +53,8 @@ void GetEventParents(CEOID event, CEOID* father, CEOID* mother);
 CEOID FindOwnEvent(CEOID person, WORD type);
 // The linked persons of the person's own Birth event; -1 and -1 when there is none.
 void GetParents(CEOID person, CEOID* father, CEOID* mother);
+// The relationship search's look-up over these stores: GetParents and GetPersonSex.
+extern const RelationLookup kRecordRelationLookup;
 // Removes the event at that position from its persons' lists, deletes its note and
 // citation pages and the record. Nothing when it cannot be read.
 void DeleteEvent(DWORD position);

@@ -4,9 +4,6 @@
 #include "values/relationship.h"
 
 #include "rsrc/resource.h"
-#include "store/events.h"
-#include "store/persons.h"
-#include "store/uihooks.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +30,7 @@ struct AncestorList {
     DWORD setMask;
     int depth;
     HMODULE resources;
+    RelationLookup lookup;
 };
 AncestorList s_list;
 
@@ -89,7 +87,7 @@ bool TryParent(CEOID p, CEOID q, int side, CEOID target, int d, WORD path, int p
 bool Walk(CEOID x, CEOID target, int d, WORD path, int pass) {
     if (d <= 0) return false;
     CEOID father, mother;
-    GetParents(x, &father, &mother);
+    s_list.lookup.parents(x, &father, &mother);
     return TryParent(father, mother, 0, target, d, path, pass) ||
            TryParent(mother, father, 1, target, d, path, pass);
 }
@@ -191,9 +189,10 @@ void FreeList() {
 
 } // namespace
 
-bool PrepareRelationship(HWND dialog, HMODULE resources, int depth) {
+bool PrepareRelationship(HMODULE resources, int depth, const RelationLookup& lookup) {
     FreeList();
     s_list.resources = resources;
+    s_list.lookup = lookup;
     if (depth < 1) depth = 1;
     if (depth > kMaxRelationDepth) depth = kMaxRelationDepth;
     DWORD capacity = 1u << (depth + 1);
@@ -203,8 +202,6 @@ bool PrepareRelationship(HWND dialog, HMODULE resources, int depth) {
     s_list.set = static_cast<CEOID*>(HeapAlloc(GetProcessHeap(), 0, slots * sizeof(CEOID)));
     if (!s_list.entries || !s_list.set) {
         FreeList();
-        ReportOutOfMemory(dialog);
-        if (dialog) EndDialog(dialog, 0);
         return false;
     }
     s_list.capacity = capacity;
@@ -224,7 +221,7 @@ void BuildChain(CEOID start, CEOID end, WORD path, int generations, RelationChai
     for (int i = 0; i < generations && chain->count < kMaxChain - 1; i++) {
         chain->person[chain->count++] = current;
         CEOID father, mother;
-        GetParents(current, &father, &mother);
+        s_list.lookup.parents(current, &father, &mother);
         current = (path & mask) ? mother : father;
         mask >>= 1;
         if (current == end || current == kNone) break;
@@ -252,7 +249,7 @@ void Relate(CEOID a, CEOID b, int depth) {
         NotFound(a, b, depth);
         return;
     }
-    WORD sexB = GetPersonSex(b);
+    WORD sexB = s_list.lookup.sex(b);
     // First pass: is B an ancestor of A? Collects A's ancestors on the way.
     if (Walk(a, b, depth, 0, 1)) {
         int g = depth - s_found.remaining + 1;

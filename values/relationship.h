@@ -30,10 +30,17 @@ struct RelationResult {
 };
 extern RelationResult g_relation;
 
+// Where the search reads a person's recorded parents (-1 for none) and sex code: the record
+// layer's readers for the program, a table of the test's own for a test.
+struct RelationLookup {
+    void (*parents)(CEOID person, CEOID* father, CEOID* mother);
+    WORD (*sex)(CEOID person);
+};
+
 // Allocates the ancestor list for a search depth (1 to kMaxRelationDepth) and remembers the
-// resource library the phrases are made from. On failure shows the out-of-memory message, ends the
-// dialog (when not null) with 0 and returns false.
-bool PrepareRelationship(HWND dialog, HMODULE resources, int depth);
+// resource library the phrases are made from and the look-up the search reads. Returns false
+// when memory runs out (the caller reports it).
+bool PrepareRelationship(HMODULE resources, int depth, const RelationLookup& lookup);
 // Frees the ancestor list.
 void FreeRelationship();
 // Relates B to A within depth generations and fills g_relation. Needs PrepareRelationship

@@ -3,6 +3,7 @@
 #include "values/relationship.h"
 
 #include "rsrc/resource.h"
+#include "store/events.h"
 #include "tests/store_records/records_fixture.h"
 
 #include <string>
@@ -54,7 +55,7 @@ class Relationship : public RecordsTest {
     void SetUp() override {
         RecordsTest::SetUp();
         ASSERT_NE(nullptr, g_library) << "KinfolioRsrc.dll next to the test";
-        ASSERT_TRUE(PrepareRelationship(nullptr, g_library, kRelationDepth));
+        ASSERT_TRUE(PrepareRelationship(g_library, kRelationDepth, kRecordRelationLookup));
     }
     void TearDown() override {
         FreeRelationship();
@@ -340,6 +341,46 @@ TEST_F(Relationship, PhrasesReadAsTheLibraryWordsThem) {
 
     Relate(Man(), Woman(), kRelationDepth);
     EXPECT_STREQ(L"Not related within 10 generations", g_relation.phrase);
+}
+
+// The search reads only the look-up it is handed: a table without any store.
+namespace table {
+struct Row {
+    CEOID person, father, mother;
+    WORD sex;
+};
+// 3 is the father of 2, who is the father of 1; 4 is 1's mother.
+const Row kRows[] = {
+    {1, 2, 4, 0}, {2, 3, kNoPerson, 0}, {3, kNoPerson, kNoPerson, 0}, {4, kNoPerson, kNoPerson, 1}};
+const Row* Find(CEOID p) {
+    for (const Row& r : kRows)
+        if (r.person == p) return &r;
+    return nullptr;
+}
+void Parents(CEOID p, CEOID* father, CEOID* mother) {
+    const Row* r = Find(p);
+    *father = r ? r->father : kNoPerson;
+    *mother = r ? r->mother : kNoPerson;
+}
+WORD Sex(CEOID p) {
+    const Row* r = Find(p);
+    return r ? r->sex : 2;
+}
+} // namespace table
+
+TEST(RelationshipLookup, TheSearchWalksTheTableItIsHanded) {
+    HMODULE library = LoadLibraryW((ExeFolder() + L"\\KinfolioRsrc.dll").c_str());
+    ASSERT_NE(nullptr, library);
+    ASSERT_TRUE(PrepareRelationship(library, kRelationDepth, {table::Parents, table::Sex}));
+    g_library = library;
+    Relate(1, 3, kRelationDepth);
+    EXPECT_EQ(W(IDS_REL_GRANDFATHER), g_relation.phrase);
+    EXPECT_EQ((V{1, 2, 3}), Chain(g_relation.first));
+    Relate(3, 1, kRelationDepth);
+    EXPECT_EQ(W(IDS_REL_GRANDSON), g_relation.phrase);
+    FreeRelationship();
+    g_library = nullptr;
+    FreeLibrary(library);
 }
 
 TEST(Ordinal, SuffixByLastDigit) {
