@@ -6,7 +6,6 @@
 #include "device/shell/shell.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
-#include "screens/later_screens.h"
 #include "store/events.h"
 #include "store/navigation.h"
 #include "values/startuplabels.h"

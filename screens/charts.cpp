@@ -13,7 +13,6 @@
 #include "draw/personname.h"
 #include "draw/rowpainters.h"
 #include "rsrc/resource.h"
-#include "screens/later_screens.h"
 #include "store/navigation.h"
 #include "store/persons.h"
 #include "store/storestate.h"

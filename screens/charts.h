@@ -7,6 +7,10 @@
 
 // Both end with 107 (show the current person), 108 (its family view), 109 or 110 (the other
 // chart), or, the descendant chart only, 0 (refused on opening: too many descendants).
+constexpr INT_PTR kChartShowPerson = 107;
+constexpr INT_PTR kChartFamilyView = 108;
+constexpr INT_PTR kChartAncestors = 109;
+constexpr INT_PTR kChartDescendants = 110;
 INT_PTR CALLBACK AncestorChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK DescendantChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 

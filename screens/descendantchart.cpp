@@ -11,7 +11,6 @@
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
-#include "screens/later_screens.h"
 #include "store/eventlists.h"
 #include "store/events.h"
 #include "store/familyfile.h"

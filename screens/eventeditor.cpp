@@ -14,7 +14,6 @@
 #include "draw/menubar.h"
 #include "draw/personname.h"
 #include "rsrc/resource.h"
-#include "screens/later_screens.h"
 #include "screens/personchooser.h"
 #include "store/eventlists.h"
 #include "store/events.h"

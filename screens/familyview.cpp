@@ -17,7 +17,9 @@
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
 #include "screens/couple.h"
-#include "screens/later_screens.h"
+#include "screens/eventeditor.h"
+#include "screens/newperson.h"
+#include "screens/typechooser.h"
 #include "store/eventlists.h"
 #include "store/events.h"
 #include "store/navigation.h"
@@ -338,7 +340,7 @@ void EditChildBirth(HWND dlg, int row) {
     if (!IsPerson(child) || child == 0) return;
     g_currentEventPosition = position;
     MakeCurrent(child, GetPersonSex(child));
-    INT_PTR result = OpenLaterScreen(IDD_EVENT_EDITOR, g_eventEditorProc, dlg, IDC_DATE_QUALIFIER);
+    INT_PTR result = OpenScreen(IDD_EVENT_EDITOR, dlg, EventEditorProc, IDC_DATE_QUALIFIER);
     if (result == kEditorSaved && !g_quit) Refresh(dlg);
 }
 
@@ -352,7 +354,7 @@ void EditCoupleEvent(HWND dlg, int focus) {
     g_coupleMode = 1;
     const bool noPartners =
         g_family.candidates[g_currentSex == SEX_MALE ? WIFE : HUSBAND].count == 0;
-    INT_PTR result = OpenLaterScreen(IDD_EVENT_EDITOR, g_eventEditorProc, dlg, focus);
+    INT_PTR result = OpenScreen(IDD_EVENT_EDITOR, dlg, EventEditorProc, focus);
     if (g_quit) return;
     if (result == kEditorDelete)
         DeleteEvent(g_currentEventPosition);
@@ -370,8 +372,7 @@ void NewCoupleEvent(HWND dlg) {
         return;
     }
     g_coupleMode = 1;
-    INT_PTR type =
-        OpenLaterScreen(IDD_EVENT_TYPE_CHOOSER, g_eventTypeChooserProc, dlg, 0, kNoTypeChosen);
+    INT_PTR type = OpenScreen(IDD_EVENT_TYPE_CHOOSER, dlg, EventTypeChooserProc, 0);
     if (type == kNoTypeChosen || g_quit || !EventTypeRow(static_cast<int>(type))) return;
     FollowPersonInIndex(IsPerson(Husband()) ? Husband() : Wife());
     CEOID event = WriteEventRecord(0, Written(Husband()), Written(Wife()), kNoPerson, kNoDate,
@@ -386,9 +387,8 @@ void NewChild(HWND dlg) {
         ShowMessage(dlg, IDS_MSG_COUPLE_SEX_CAPTION, IDS_MSG_CHILD_NO_SEX, 0);
         return;
     }
-    if (!g_openNewPerson) return;
     g_dataChanged = 0;
-    INT_PTR result = g_openNewPerson(dlg, 1, Written(Husband()), Written(Wife()), SEX_MALE);
+    INT_PTR result = OpenNewPerson(dlg, 1, Written(Husband()), Written(Wife()), SEX_MALE);
     if (!result || g_quit) return;
     if (g_currentSex <= SEX_FEMALE &&
         g_family.candidates[g_currentSex == SEX_MALE ? WIFE : HUSBAND].count == 0) {

@@ -16,10 +16,15 @@
 #include "draw/rowpainters.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/charts.h"
 #include "screens/couple.h"
+#include "screens/eventeditor.h"
 #include "screens/familyview.h"
-#include "screens/later_screens.h"
+#include "screens/nameeditor.h"
+#include "screens/newperson.h"
 #include "screens/personchooser.h"
+#include "screens/relationshipscreen.h"
+#include "screens/typechooser.h"
 #include "store/eventlists.h"
 #include "store/events.h"
 #include "store/navigation.h"
@@ -382,9 +387,9 @@ INT_PTR OpenRowEditor(HWND dlg, int focus) {
     INT_PTR result;
     if (tab == TAB_EVENTS) {
         g_coupleMode = 0;
-        result = OpenLaterScreen(IDD_EVENT_EDITOR, g_eventEditorProc, dlg, focus);
+        result = OpenScreen(IDD_EVENT_EDITOR, dlg, EventEditorProc, focus);
     } else {
-        result = OpenLaterScreen(IDD_ATTRIBUTE_EDITOR, g_attributeEditorProc, dlg, 0);
+        result = OpenScreen(IDD_ATTRIBUTE_EDITOR, dlg, AttributeEditorProc, 0);
     }
     if (g_quit) return result;
     if (result == kEditorSaved) {
@@ -436,8 +441,7 @@ void OnRowClick(HWND dlg, const NMITEMACTIVATE* click) {
 // the editor is left without saving.
 void NewEvent(HWND dlg) {
     g_coupleMode = 0;
-    INT_PTR type =
-        OpenLaterScreen(IDD_EVENT_TYPE_CHOOSER, g_eventTypeChooserProc, dlg, 0, kNoTypeChosen);
+    INT_PTR type = OpenScreen(IDD_EVENT_TYPE_CHOOSER, dlg, EventTypeChooserProc, 0);
     if (type == kNoTypeChosen || g_quit || !EventTypeRow(static_cast<int>(type))) return;
     CEOID principal = g_currentPerson, first = kNoPerson;
     if (IsCoupleEvent(static_cast<int>(type))) {
@@ -465,8 +469,7 @@ void NewSibling(HWND dlg) {
         ShowMessage(dlg, IDS_MSG_NO_PARENTS_CAPTION, IDS_MSG_NO_PARENTS, kMsgNotice);
         return;
     }
-    if (!g_openNewPerson) return;
-    INT_PTR result = g_openNewPerson(dlg, 1, g_currentCouple[0], g_currentCouple[1], SEX_MALE);
+    INT_PTR result = OpenNewPerson(dlg, 1, g_currentCouple[0], g_currentCouple[1], SEX_MALE);
     if (result && !g_quit) Reload(dlg, TAB_SIBLINGS);
 }
 
@@ -488,9 +491,8 @@ void ShowCurrentPerson(HWND dlg) {
 }
 
 void OpenChart(HWND dlg, bool ancestors) {
-    INT_PTR result = ancestors
-                         ? OpenLaterScreen(IDD_ANCESTOR_CHART, g_ancestorChartProc, dlg, 0)
-                         : OpenLaterScreen(IDD_DESCENDANT_CHART, g_descendantChartProc, dlg, 0);
+    INT_PTR result = ancestors ? OpenScreen(IDD_ANCESTOR_CHART, dlg, AncestorChartProc, 0)
+                               : OpenScreen(IDD_DESCENDANT_CHART, dlg, DescendantChartProc, 0);
     if (g_quit) return;
     switch (result) {
     case kChartShowPerson: ShowCurrentPerson(dlg); break;
@@ -516,16 +518,15 @@ void OpenFamilyView(HWND dlg) {
 }
 
 void OpenRelationship(HWND dlg) {
-    if (!g_openRelationship) return;
     if (ChoosePerson(dlg, IDM_RELATIONSHIP, SEX_ANY) && !g_quit) {
         CEOID other = SeekToIndex(Persons(), g_chosenPosition);
-        if (other != 0) g_openRelationship(dlg, other);
+        if (other != 0) OpenRelationshipScreen(dlg, other);
     }
     if (g_dataChanged && !g_quit) Reload(dlg, g_viewTab);
 }
 
 void EditName(HWND dlg) {
-    if (OpenLaterScreen(IDD_NAME_EDITOR, g_nameEditorProc, dlg, 0) && !g_quit) {
+    if (OpenScreen(IDD_NAME_EDITOR, dlg, NameEditorProc, 0) && !g_quit) {
         ShowPersonName(dlg);
         // New names move the person in the sort order; the index position follows, and the
         // person index rebuilds its list (a filtered one maps rows to old positions).

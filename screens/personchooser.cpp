@@ -9,7 +9,7 @@
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
-#include "screens/newperson_hook.h"
+#include "screens/newperson.h"
 #include "screens/personindex.h"
 #include "store/familyfile.h"
 #include "store/navigation.h"
@@ -47,10 +47,9 @@ int Rebuild(HWND dlg) {
 }
 
 void OnNewPerson(HWND dlg) {
-    if (!g_openNewPerson) return;
     g_draw = false;
-    INT_PTR result = g_openNewPerson(dlg, 1, kNoPerson, kNoPerson,
-                                     g_sexRestriction == SEX_FEMALE ? SEX_FEMALE : SEX_MALE);
+    INT_PTR result = OpenNewPerson(dlg, 1, kNoPerson, kNoPerson,
+                                   g_sexRestriction == SEX_FEMALE ? SEX_FEMALE : SEX_MALE);
     if (g_quit) return;
     if (result == 0) {
         UpdateWindow(dlg);

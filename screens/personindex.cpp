@@ -17,11 +17,13 @@
 #include "rsrc/resource.h"
 #include "screens/couple.h"
 #include "screens/familyview.h"
+#include "screens/filter.h"
 #include "screens/find.h"
 #include "screens/individualview.h"
-#include "screens/newperson_hook.h"
+#include "screens/newperson.h"
 #include "screens/progress_callbacks.h"
 #include "screens/soundexcalc.h"
+#include "screens/sourcelist.h"
 #include "store/familyfile.h"
 #include "store/filterstate.h"
 #include "store/navigation.h"
@@ -36,9 +38,6 @@
 
 #include <cwchar>
 #include <initializer_list>
-
-INT_PTR (*g_openSourceList)(HWND owner) = nullptr;
-INT_PTR (*g_openPersonFilter)(HWND owner) = nullptr;
 
 // ---- The person list ------------------------------------------------------------------------
 
@@ -299,10 +298,9 @@ void OnInitDialog(HWND dlg) {
 }
 
 void OnNewPerson(HWND dlg) {
-    if (!g_openNewPerson) return;
     g_dataChanged = 0;
     g_draw = false;
-    INT_PTR result = g_openNewPerson(dlg, 0, kNoPerson, kNoPerson, SEX_MALE);
+    INT_PTR result = OpenNewPerson(dlg, 0, kNoPerson, kNoPerson, SEX_MALE);
     if (g_quit) return;
     if (result == 0) {
         Refresh(dlg, false);
@@ -328,9 +326,8 @@ void OnEmptyFamilyFile(HWND dlg) {
 }
 
 void OnFilter(HWND dlg) {
-    if (!g_openPersonFilter) return;
     g_draw = false;
-    INT_PTR result = g_openPersonFilter(dlg);
+    INT_PTR result = OpenPersonFilter(dlg);
     if (!g_quit) Refresh(dlg, result != 0);
     SetFocus(nullptr);
 }
@@ -357,9 +354,7 @@ void OnCommand(HWND dlg, WPARAM wParam) {
     case IDM_FIND: FindInPersonList(dlg, IDC_PERSON_LIST); return;
     case IDM_EMPTY_FAMILY_FILE: OnEmptyFamilyFile(dlg); return;
     case IDM_PERSON_NEW: OnNewPerson(dlg); return;
-    case IDM_SOURCE_LIST:
-        if (g_openSourceList) g_openSourceList(dlg);
-        return;
+    case IDM_SOURCE_LIST: OpenSourceListToManage(dlg); return;
     case IDM_SOUNDEX: OpenScreen(IDD_SOUNDEX, dlg, SoundexCalculatorProc, 0); return;
     case IDM_PERSON_FILTER: OnFilter(dlg); return;
     }

@@ -1,5 +1,5 @@
 // The person list that the person index (list 1000) and the person chooser (list 1034)
-// share, and the pointers through which the index opens screens of later features.
+// share.
 #pragma once
 #include <windows.h>
 #include "draw/progress.h"
@@ -34,10 +34,3 @@ void DrawPersonListItem(HWND dlg, int listId, const DRAWITEMSTRUCT* item);
 // Find (command 40007) on a person list: the find dialog over the list's rows; on a match
 // the found row is brought to the top and selected.
 void FindInPersonList(HWND dlg, int listId);
-
-// Screens of later features that the person index opens; null until their files set them
-// (the command does nothing meanwhile).
-// The source list (dialog 1019) in manage mode.
-extern INT_PTR (*g_openSourceList)(HWND owner);
-// The person filter (dialog 1014): 0 when nothing changed, else the list is to be rebuilt.
-extern INT_PTR (*g_openPersonFilter)(HWND owner);

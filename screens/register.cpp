@@ -7,7 +7,6 @@
 #include "screens/eventeditor.h"
 #include "screens/filter.h"
 #include "screens/filter_match.h"
-#include "screens/later_screens.h"
 #include "screens/nameeditor.h"
 #include "screens/newperson.h"
 #include "screens/pageeditor.h"
@@ -28,16 +27,6 @@ void RegisterScreens() {
     SetChooserProc(FamilyFileChooserProc);
     g_reportOutOfMemory = OutOfMemory;
     g_viewOptionProc = ViewOptionProc;
-    g_ancestorChartProc = AncestorChartProc;
-    g_descendantChartProc = DescendantChartProc;
-    g_openRelationship = OpenRelationshipScreen;
-    g_nameEditorProc = NameEditorProc;
-    g_eventEditorProc = EventEditorProc;
-    g_attributeEditorProc = AttributeEditorProc;
-    g_eventTypeChooserProc = EventTypeChooserProc;
-    g_openNewPerson = OpenNewPerson;
     g_openPageEditor = OpenPageEditor;
-    g_openSourceList = OpenSourceListToManage;
-    g_openPersonFilter = OpenPersonFilter;
     g_evaluatePersonFilter = EvaluatePersonFilter;
 }

@@ -6,9 +6,8 @@
 #include "store/navigation.h"
 #include "values/relationship.h"
 
-// Opens the screen for the current person (A) and `other` (B); ends with 0. The individual
-// view calls it through g_openRelationship. The dialog procedure takes B as the
-// WM_INITDIALOG parameter.
+// Opens the screen for the current person (A) and `other` (B); ends with 0. The dialog
+// procedure takes B as the WM_INITDIALOG parameter.
 INT_PTR OpenRelationshipScreen(HWND owner, CEOID other);
 INT_PTR CALLBACK RelationshipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 

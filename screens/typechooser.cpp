@@ -11,7 +11,6 @@
 #include "draw/ownerdraw.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
-#include "screens/later_screens.h"
 #include "store/navigation.h"
 #include "values/eventtypes.h"
 #include "values/startuplabels.h"

@@ -4,4 +4,5 @@
 #include <windows.h>
 
 // Ends with the chosen event type code, or 9999 when left with OK without a choice.
+constexpr INT_PTR kNoTypeChosen = 9999;
 INT_PTR CALLBACK EventTypeChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
