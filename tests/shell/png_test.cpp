@@ -1,7 +1,8 @@
-// The PNG writer: checksums against their published check values, and the file's layout
-// read back chunk by chunk.
+// The PNG writer: the file's layout read back chunk by chunk, its pixels inflated again, and
+// a screen's flat areas packed small.
 #include "device/shell/png.h"
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <cstring>
 #include <string>
 
@@ -28,7 +29,7 @@ std::vector<Chunk> Chunks(const std::vector<uint8_t>& png) {
         c.type.assign((const char*)&png[pos + 4], 4);
         c.body.assign(png.begin() + pos + 8, png.begin() + pos + 8 + len);
         c.crc = Be32(&png[pos + 8 + len]);
-        c.computedCrc = PngCrc32(&png[pos + 4], len + 4);
+        c.computedCrc = (uint32_t)crc32(0, &png[pos + 4], len + 4);
         chunks.push_back(c);
         pos += 12 + len;
     }
@@ -36,62 +37,30 @@ std::vector<Chunk> Chunks(const std::vector<uint8_t>& png) {
     return chunks;
 }
 
-// Undoes a zlib stream made of stored blocks; fails the test on anything else.
-std::vector<uint8_t> InflateStored(const std::vector<uint8_t>& z, int* blocks) {
-    std::vector<uint8_t> out;
-    EXPECT_GE(z.size(), 6u);
-    EXPECT_EQ(0, ((z[0] << 8) | z[1]) % 31); // header check
-    EXPECT_EQ(8, z[0] & 0x0F);               // deflate
-    size_t pos = 2;
-    *blocks = 0;
-    for (bool last = false; !last;) {
-        if (pos + 5 > z.size()) {
-            ADD_FAILURE() << "truncated block header";
-            return out;
+// The scanlines of the IDAT stream, inflated and with their filters undone (only the
+// filters the writer may choose: 0 none, 1 sub).
+std::vector<uint8_t> Pixels(const std::vector<uint8_t>& z, int width, int height) {
+    size_t row = (size_t)width * 3;
+    std::vector<uint8_t> raw((row + 1) * height);
+    uLongf size = raw.size();
+    EXPECT_EQ(Z_OK, uncompress(raw.data(), &size, z.data(), z.size()));
+    EXPECT_EQ(raw.size(), size);
+    std::vector<uint8_t> rgb(row * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* line = &raw[y * (row + 1)];
+        EXPECT_TRUE(line[0] == 0 || line[0] == 1) << "filter of row " << y;
+        for (size_t i = 0; i < row; ++i) {
+            uint8_t left = line[0] == 1 && i >= 3 ? rgb[y * row + i - 3] : 0;
+            rgb[y * row + i] = (uint8_t)(line[1 + i] + left);
         }
-        last = z[pos] & 1;
-        EXPECT_EQ(0, (z[pos] >> 1) & 3) << "not a stored block";
-        uint16_t len = z[pos + 1] | z[pos + 2] << 8;
-        uint16_t nlen = z[pos + 3] | z[pos + 4] << 8;
-        EXPECT_EQ((uint16_t)~len, nlen);
-        pos += 5;
-        if (pos + len > z.size()) {
-            ADD_FAILURE() << "truncated block";
-            return out;
-        }
-        out.insert(out.end(), z.begin() + pos, z.begin() + pos + len);
-        pos += len;
-        ++*blocks;
     }
-    EXPECT_EQ(pos + 4, z.size());
-    if (pos + 4 <= z.size()) {
-        EXPECT_EQ(PngAdler32(out.data(), out.size()), Be32(&z[pos]));
-    }
-    return out;
-}
-
-TEST(Png, ChecksumsMatchTheirCheckValues) {
-    const char* digits = "123456789";
-    EXPECT_EQ(0xCBF43926u, PngCrc32((const uint8_t*)digits, 9));
-    const char* word = "Wikipedia";
-    EXPECT_EQ(0x11E60398u, PngAdler32((const uint8_t*)word, 9));
-    EXPECT_EQ(0u, PngCrc32(nullptr, 0));
-    EXPECT_EQ(1u, PngAdler32(nullptr, 0));
-    // Adler-32's sums wrap at 65521: a long run of 0xFF bytes.
-    std::vector<uint8_t> ff(100000, 0xFF);
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : ff) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ((b << 16) | a, PngAdler32(ff.data(), ff.size()));
+    return rgb;
 }
 
 TEST(Png, ImagesReadBackWithTheirPixels) {
     struct Case {
         int width, height;
-        int blocks; // stored blocks needed for the raw scanlines
-    } cases[] = {{3, 2, 1}, {1, 1, 1}, {240, 320, 4}, {1456, 15, 1}, {1456, 16, 2}, {21845, 1, 2}};
+    } cases[] = {{3, 2}, {1, 1}, {240, 320}, {1456, 16}, {21845, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         std::vector<uint8_t> rgb((size_t)c.width * c.height * 3);
@@ -121,16 +90,27 @@ TEST(Png, ImagesReadBackWithTheirPixels) {
         EXPECT_EQ(0, h[11]);
         EXPECT_EQ(0, h[12]); // not interlaced
 
-        int blocks = 0;
-        std::vector<uint8_t> raw = InflateStored(chunks[1].body, &blocks);
-        EXPECT_EQ(c.blocks, blocks);
-        size_t row = (size_t)c.width * 3;
-        ASSERT_EQ((row + 1) * c.height, raw.size());
-        for (int y = 0; y < c.height; ++y) {
-            EXPECT_EQ(0, raw[y * (row + 1)]) << "filter of row " << y;
-            EXPECT_EQ(0, memcmp(&raw[y * (row + 1) + 1], &rgb[y * row], row)) << "row " << y;
-        }
+        EXPECT_TRUE(Pixels(chunks[1].body, c.width, c.height) == rgb);
     }
+}
+
+TEST(Png, AScreensFlatAreasPackSmall) {
+    // A 240 x 320 screen: a white page, a blue title strip, a few text-like speckles.
+    const int w = 240, h = 320;
+    std::vector<uint8_t> rgb((size_t)w * h * 3, 0xFF);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[((size_t)y * w + x) * 3];
+            if (y < 26)
+                p[0] = p[1] = 0, p[2] = 0x80;
+            else if ((x * 7 + y * 3) % 97 == 0)
+                p[0] = p[1] = p[2] = 0;
+        }
+    std::vector<uint8_t> png = PngEncodeRgb(w, h, rgb.data());
+    EXPECT_LT(png.size(), 10000u) << "uncompressed it would be " << rgb.size();
+    std::vector<Chunk> chunks = Chunks(png);
+    ASSERT_EQ(3u, chunks.size());
+    EXPECT_TRUE(Pixels(chunks[1].body, w, h) == rgb);
 }
 
 } // namespace
