@@ -125,6 +125,38 @@ bool ReadRow(HWND dlg, int first, HINSTANCE messages, const std::uint32_t* store
     *value = EncodeDate(year, month, day);
     return true;
 }
+
+// ReadDates; `stored` (both rows' stored dates, or null) gives the untouched fields' parts.
+bool ReadDatesOver(HWND dlg, int qualifier, HINSTANCE messages, const std::uint32_t* stored,
+                   std::uint32_t* first, std::uint32_t* second) {
+    bool range = IsRangeQualifier(qualifier);
+    int lastField = range ? IDC_DATE2_FIELD3 : IDC_DATE1_FIELD3;
+    for (int id = IDC_DATE1_FIELD1; id <= lastField; ++id) {
+        wchar_t text[kFieldChars + 1];
+        FieldText(dlg, id, text);
+        if (FieldCharactersValid(text)) continue;
+        if (messages) {
+            FocusFieldAtEnd(dlg, id);
+            ShowRefusal(dlg, messages, IDS_MSG_DATE_CHARS_CAPTION, IDS_MSG_DATE_CHARS);
+        }
+        return false;
+    }
+    std::uint32_t one, two = kNoDate;
+    if (!ReadRow(dlg, IDC_DATE1_FIELD1, messages, stored, &one)) return false;
+    if (range) {
+        if (!ReadRow(dlg, IDC_DATE2_FIELD1, messages, stored ? stored + 1 : nullptr, &two))
+            return false;
+        // No date is smaller than every date: a range needs both ends or neither.
+        if (two < one) {
+            if (messages)
+                ShowRefusal(dlg, messages, IDS_MSG_DATE_RANGE_CAPTION, IDS_MSG_DATE_RANGE);
+            return false;
+        }
+    }
+    *first = one;
+    *second = two;
+    return true;
+}
 } // namespace
 
 void LayOutDateEntry(HWND dlg) {
@@ -180,39 +212,6 @@ void ShowDates(HWND dlg, std::uint32_t first, std::uint32_t second) {
         SetDlgItemTextW(dlg, firstField[r] + f.day, text);
     }
 }
-
-namespace {
-bool ReadDatesOver(HWND dlg, int qualifier, HINSTANCE messages, const std::uint32_t* stored,
-                   std::uint32_t* first, std::uint32_t* second) {
-    bool range = IsRangeQualifier(qualifier);
-    int lastField = range ? IDC_DATE2_FIELD3 : IDC_DATE1_FIELD3;
-    for (int id = IDC_DATE1_FIELD1; id <= lastField; ++id) {
-        wchar_t text[kFieldChars + 1];
-        FieldText(dlg, id, text);
-        if (FieldCharactersValid(text)) continue;
-        if (messages) {
-            FocusFieldAtEnd(dlg, id);
-            ShowRefusal(dlg, messages, IDS_MSG_DATE_CHARS_CAPTION, IDS_MSG_DATE_CHARS);
-        }
-        return false;
-    }
-    std::uint32_t one, two = kNoDate;
-    if (!ReadRow(dlg, IDC_DATE1_FIELD1, messages, stored, &one)) return false;
-    if (range) {
-        if (!ReadRow(dlg, IDC_DATE2_FIELD1, messages, stored ? stored + 1 : nullptr, &two))
-            return false;
-        // No date is smaller than every date: a range needs both ends or neither.
-        if (two < one) {
-            if (messages)
-                ShowRefusal(dlg, messages, IDS_MSG_DATE_RANGE_CAPTION, IDS_MSG_DATE_RANGE);
-            return false;
-        }
-    }
-    *first = one;
-    *second = two;
-    return true;
-}
-} // namespace
 
 bool ReadDates(HWND dlg, int qualifier, HINSTANCE messages, std::uint32_t* first,
                std::uint32_t* second) {
