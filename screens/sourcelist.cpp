@@ -30,8 +30,6 @@ bool g_chooseMode;
 ProgressBar g_progress;
 
 constexpr DWORD kProgressThreshold = 200;
-// The list and its progress band end above the menu bar.
-constexpr int kListMargin = SHELL_MENUBAR_HEIGHT;
 constexpr int kRowInset = 3;
 
 HWND List(HWND dlg) {
@@ -44,7 +42,8 @@ HANDLE Sources() {
 
 void SetUpList(HWND dlg) {
     HWND list = List(dlg);
-    int width = FitListToDialog(dlg, list, kTitleStripHeight, kListMargin);
+    // The list and its progress band end above the menu bar.
+    int width = FitListToDialog(dlg, list, kTitleStripHeight, SHELL_MENUBAR_HEIGHT);
     LVCOLUMNW col{};
     col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
     col.fmt = LVCFMT_LEFT;

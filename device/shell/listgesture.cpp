@@ -4,7 +4,6 @@
 #include "device/shell/subclass.h"
 #include <windowsx.h>
 
-
 static DWORD_PTR ItemAt(HWND control, POINT pt) {
     wchar_t cls[32];
     GetClassNameW(control, cls, ARRAYSIZE(cls));

@@ -220,6 +220,16 @@ void MenuBarRefresh() {
         ShowWindow(g_host, SW_HIDE);
 }
 
+void MenuBarScreenChanged() {
+    if (!g_host) return;
+    const int w = ShellScreenWidth();
+    SetWindowPos(g_host, nullptr, 0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
+                 SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (MenuBar* bar : g_bars)
+        SetWindowPos(bar->toolbar, nullptr, 0, 0, w, SHELL_MENUBAR_HEIGHT,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void MenuBarScreenGone(HWND screen) {
     DestroyBars([screen](HWND parent) { return parent == screen; });
 }
@@ -274,7 +284,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, WM_SETFONT, (WPARAM)ShellFont(), FALSE);
     SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
-    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELONG(16, 16));
+    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELONG(SHELL_MENUBAR_IMAGE, SHELL_MENUBAR_IMAGE));
     if (info->nBmpId && info->cBmpImages > 0) {
         TBADDBITMAP add = {info->hInstRes, (UINT_PTR)info->nBmpId};
         SendMessageW(toolbar, TB_ADDBITMAP, info->cBmpImages, (LPARAM)&add);
