@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "device/shell/screenshot.h"
 #include "device/shell/shell.h"
+#include "device/system/screen.h"
 #include "draw/drawlog.h"
 
 #include <commctrl.h>
@@ -366,6 +367,31 @@ std::wstring MessageBoxText(HWND box) {
     return text;
 }
 
+// Turns the device screen to its other orientation, as the device's rotation does: the shell
+// lays the bars and the screens out again before the display change returns.
+Outcome Rotate(const DriverStep& s) {
+    DEVMODEW now{};
+    now.dmSize = sizeof now;
+    if (!DevEnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &now))
+        Fail(s, L"the display's settings cannot be read");
+    DEVMODEW turn{};
+    turn.dmSize = sizeof turn;
+    turn.dmFields = DM_DISPLAYORIENTATION;
+    turn.dmDisplayOrientation = now.dmDisplayOrientation == DMDO_DEFAULT ? DMDO_90 : DMDO_DEFAULT;
+    LONG result = DevChangeDisplaySettingsExW(nullptr, &turn, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL) {
+        DevScreen own = DevGetScreen();
+        bool toOwn = turn.dmDisplayOrientation == DMDO_DEFAULT;
+        int width = toOwn ? own.width : own.height, height = toOwn ? own.height : own.width;
+        Fail(s, L"the display cannot turn to " + std::to_wstring(width) + L" x " +
+                    std::to_wstring(height) + L" (ChangeDisplaySettingsEx: " +
+                    std::to_wstring(result) +
+                    L"); Wine's virtual desktop has landscape sizes only, so a portrait screen "
+                    L"turns to landscape but not back");
+    }
+    return Outcome::Done;
+}
+
 // Runs one step; Again when its condition does not hold yet.
 Outcome RunStep(const DriverStep& s) {
     const auto& w = s.words;
@@ -393,6 +419,10 @@ Outcome RunStep(const DriverStep& s) {
         if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
             Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
+    }
+    if (verb == L"rotate") {
+        if (w.size() != 1) Fail(s, L"usage: rotate");
+        return Rotate(s);
     }
     if (verb == L"expect" && word(1) == L"pixel") {
         // What the person sees at that point of the screen, as the screenshot would show it.

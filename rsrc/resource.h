@@ -74,8 +74,9 @@
 #define IDCM_PERSON_SLOT 141 // individual view (a parent) and event editor (a person slot)
 #define IDCM_SOURCE 146      // citation details
 
-// ---- Bitmap: previous-page and next-page images, 16 x 16 each, side by side ---------------
-#define IDB_PAGE_ARROWS 146
+// ---- Bitmaps: previous-page and next-page images, side by side ------------------------------
+#define IDB_PAGE_ARROWS 146    // 16 x 16 each, for 96-DPI screens
+#define IDB_PAGE_ARROWS_2X 147 // 32 x 32 each, for 192-DPI screens
 
 // ---- Commands every screen falls back to ----------------------------------------------------
 #define IDM_VIEW_OPTION 40020

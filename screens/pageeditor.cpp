@@ -5,6 +5,7 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "device/system/scale.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/displayname.h"
@@ -63,10 +64,12 @@ PageState& State() {
     return PageStateOf(g_ed.storeKind, g_ed.ownerKind);
 }
 
-// Buttons 900 and 901 ("#0" and "#1" on the bar) show the two images of bitmap 146.
+// Buttons 900 and 901 ("#0" and "#1" on the bar) show the two images of bitmap 146 (147 on
+// a 192-DPI screen).
 void ShowPageArrows(HWND bar) {
     if (!bar) return;
-    TBADDBITMAP add{g_hRes, IDB_PAGE_ARROWS};
+    TBADDBITMAP add{g_hRes,
+                    static_cast<UINT_PTR>(BitmapForScreen(IDB_PAGE_ARROWS, IDB_PAGE_ARROWS_2X))};
     SendMessageW(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add));
 }
 

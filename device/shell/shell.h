@@ -97,8 +97,9 @@ struct SHMENUBARINFO {
 };
 typedef SHMENUBARINFO* PSHMENUBARINFO;
 
-// The images of a menu bar's bitmap: 16 x 16 at 96 DPI, 32 x 32 at 192.
-#define SHELL_MENUBAR_IMAGE SCALEX(16)
+// The images of a menu bar's bitmap: 16 x 16 below 192 DPI, 32 x 32 from 192 DPI (the 2x
+// bitmaps, BitmapScale).
+#define SHELL_MENUBAR_IMAGE (16 * BitmapScale())
 
 // Creates the menu bar of hwndParent from the MENUEX resource nToolBarId of hInstRes. Each
 // top-level item is a text button: a plain item sends WM_COMMAND with its id to hwndParent,

@@ -27,6 +27,15 @@ inline int UNSCALEX(int x) {
 inline int UNSCALEY(int y) {
     return UnscaleBy(y, ScaleDpi());
 }
+// Bitmaps are drawn at two sizes, never enlarged: 2 (the 2x images) from 192 DPI, else 1.
+inline int BitmapScale() {
+    return ScaleDpi() >= 192 ? 2 : 1;
+}
+// The bitmap of the device's size: the 1x or the 2x resource.
+inline int BitmapForScreen(int id1x, int id2x) {
+    return BitmapScale() == 2 ? id2x : id1x;
+}
+
 // The LOGFONT height of a font of that many points on the device's screen (negative: a
 // character height, as fonts are asked for).
 int FontHeightOfPoints(int points);
