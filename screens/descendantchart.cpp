@@ -286,15 +286,19 @@ struct Candidate {
 Candidate* MarkedInStoreOrder(int depth, DWORD* count) {
     *count = 0;
     if (!g_chart.cache.marked) return nullptr;
+    // A slot's own person is found at that slot, so its level answers MayDescend.
+    auto within = [depth](const KnownPerson& slot) {
+        return slot.person != 0 && slot.level != 0 && slot.level <= depth;
+    };
     DWORD marked = 0;
     for (DWORD i = 0; i <= g_chart.cache.mask; ++i)
-        if (MayDescend(g_chart.cache.slots[i].person, depth)) ++marked;
+        if (within(g_chart.cache.slots[i])) ++marked;
     auto* found =
         static_cast<Candidate*>(LocalAlloc(LMEM_FIXED, (marked ? marked : 1) * sizeof(Candidate)));
     if (!found) return nullptr;
     for (DWORD i = 0; i <= g_chart.cache.mask; ++i) {
         CEOID p = g_chart.cache.slots[i].person;
-        if (p == 0 || p == Root() || !MayDescend(p, depth)) continue;
+        if (!within(g_chart.cache.slots[i]) || p == Root()) continue;
         DWORD position = IndexOfRecord(g_stores[STORE_PERSON], p);
         if (position != kNoPosition) found[(*count)++] = Candidate{position, p};
     }
