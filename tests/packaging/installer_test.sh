@@ -10,20 +10,8 @@ setup=$1
 companion=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../packaging/linux/kinfolio-wine.sh"
+. "$here/check.sh"
 
-passed=0 failed=0
-check() { # check <what> <command...>
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failed=$((failed + 1))
-    fi
-}
-not() { ! "$@"; }
 [ -f "$setup" ] || { echo "FAILED: $setup is missing (scripts/build --release installer)"; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "FAILED: needs an X display (scripts/test starts one)"; exit 1; }
 
@@ -81,5 +69,4 @@ check "the user's file in the program's folder kept" test -f "$dir/notes.txt"
 databases() { KINFOLIO_DEVICE=$device "$KF_WINE" "$companion" databases | grep -q "$1"; }
 check "the family file kept" databases KinfolioP
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish

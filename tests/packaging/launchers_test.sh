@@ -7,18 +7,7 @@
 #   launchers_test.sh <release build folder>
 set -uo pipefail
 build=$1
-passed=0 failed=0
-check() { # check <what> <command...>
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-        passed=$((passed + 1))
-    else
-        echo "FAILED: $what"
-        failed=$((failed + 1))
-    fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 [ -n "${DISPLAY:-}" ] || { echo "FAILED: needs an X display (scripts/test starts one)"; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kinfolio-launchers.XXXXXX")
@@ -87,5 +76,4 @@ none_left_within_10s() {
 "$bin/kinfolio-companion" databases >/dev/null
 check "no Wine process left 10 s after a companion command" none_left_within_10s
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish
