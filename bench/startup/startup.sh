@@ -24,7 +24,7 @@ trap 'WINEPREFIX=$KINFOLIO_WINEPREFIX "$server" -k 2>/dev/null; wait_server; rm 
 "$launcher" generate --persons 1000 --seed 1 Startup >/dev/null
 wait_server
 
-now() { date +%s.%N; }
+now() { date +%s%N; }
 stats() { # stats <name> <seconds...>: median and range
     local name=$1
     shift
@@ -36,7 +36,7 @@ one() { # one <command...>: the seconds it took
     local s
     s=$(now)
     "$@" >/dev/null
-    echo "$(now) - $s" | bc
+    awk -v s="$s" -v e="$(now)" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }'
 }
 
 own=() lingering=() persistent=()
