@@ -133,3 +133,13 @@ BOOL DevEnumDisplaySettingsW(LPCWSTR device, DWORD modeNum, DEVMODEW* mode) {
     }
     return TRUE;
 }
+
+std::wstring DevScreenDesktopName() {
+    wchar_t name[64];
+    DWORD size = sizeof name;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\kinfolio.exe\\Explorer",
+                     L"Desktop", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS ||
+        !name[0])
+        return L"Kinfolio";
+    return name;
+}

@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // The screen the device has, in its own orientation. From the environment variable
 // KINFOLIO_SCREEN ("480x640": 480 x 640 pixels, 192 DPI when neither side is shorter than 480,
 // else 96) when it holds a size, else from the profile's ScreenWidth, ScreenHeight and
@@ -33,3 +35,9 @@ LONG DevChangeDisplaySettingsExW(LPCWSTR device, DEVMODEW* mode, HWND hwnd, DWOR
 // EnumDisplaySettingsW; ENUM_CURRENT_SETTINGS also gives dmDisplayOrientation: DMDO_DEFAULT
 // while the display has the device screen's own orientation, else DMDO_90.
 BOOL DevEnumDisplaySettingsW(LPCWSTR device, DWORD modeNum, DEVMODEW* mode);
+
+// Under Wine the device screen is the virtual desktop that the prefix names for kinfolio.exe
+// (HKEY_CURRENT_USER\Software\Wine\AppDefaults\kinfolio.exe\Explorer, Desktop; the scripts
+// name it after the screen's size); "Kinfolio" when the prefix names none. Tests and
+// benchmarks start the program on it.
+std::wstring DevScreenDesktopName();

@@ -132,7 +132,7 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     si.dwFlags = STARTF_USESTDHANDLES;
     // The program's own desktop of the device screen's size; a child would otherwise share
     // the test's.
-    std::wstring desktop = turnsScreen ? TurnableDesktop() : L"Kinfolio";
+    std::wstring desktop = turnsScreen ? TurnableDesktop() : DevScreenDesktopName();
     si.lpDesktop = desktop.data();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = err;
