@@ -183,7 +183,7 @@ class HelpWatch {
     void Run() {
         HDESK desk = nullptr; // made when the program starts
         for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(50)) {
-            if (!desk) desk = OpenDesktopW(L"Kinfolio", 0, FALSE, GENERIC_ALL);
+            if (!desk) desk = OpenDesktopW(DevScreenDesktopName().c_str(), 0, FALSE, GENERIC_ALL);
             HWND viewer = nullptr;
             if (desk) EnumDesktopWindows(desk, FindViewer, reinterpret_cast<LPARAM>(&viewer));
             if (!viewer) continue;
