@@ -65,6 +65,16 @@ BOOL SHInitDialog(PSHINITDLGINFO info);
 // screen: SHInitDialog then has no window change left to make.
 void ShellPlaceScreenTemplate(BYTE* tmpl, size_t size);
 
+// Moves and sizes the controls of a dialog to where the dialog template templateName of
+// instance puts them (dialog units of the dialog's own font), as a screen that turns between
+// portrait and landscape takes its other layout: the two templates hold the same controls.
+// Controls with an id are found by it, the unnamed ones (id -1, labels) in template order;
+// what the controls hold and whether they show stays as it is. False when the template
+// cannot be read.
+BOOL RelayoutDialog(HINSTANCE instance, HWND dlg, LPCWSTR templateName);
+// The screen is wider than it is high.
+bool ShellIsLandscape();
+
 // The navigation bar window (NULL before the first SHInitDialog) and, in screen
 // coordinates, its OK button (false while the innermost screen has none).
 HWND ShellNavBarWindow();
