@@ -579,6 +579,77 @@ TEST_F(Rsrc, AboutBoxFitsTheScreenAboveTheMenuBar) {
     DestroyWindow(dlg);
 }
 
+// The landscape layouts: each holds its upright screen's controls in the same order (as
+// RelayoutDialog pairs them) and, on the 320 x 240 screen (a dialog of 320 x 188 pixels below
+// the navigation bar and above the menu bar), keeps them on it; the screens that take text
+// keep them above the 80-pixel input panel too. The date fields stand where the program lays
+// them out: from the first field's left edge, 21 + 16 + 21 + 16 + 35 pixels wide.
+HWND MakeHidden(int id) {
+    HRSRC found = FindResourceW(g_library, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));
+    HGLOBAL loaded = found ? LoadResource(g_library, found) : nullptr;
+    auto* tpl = loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+    return tpl ? CreateDialogIndirectParamW(g_library, tpl, nullptr, QuietProc, 0) : nullptr;
+}
+
+std::vector<HWND> Children(HWND dlg) {
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    return children;
+}
+
+TEST_F(Rsrc, LandscapeLayoutsHoldTheSameControlsAndFitTheTurnedScreen) {
+    struct Pair {
+        int upright, wide;
+        bool takesText;
+    } pairs[] = {
+        {IDD_ABOUT, IDD_ABOUT_WIDE, false},
+        {IDD_EVENT_EDITOR, IDD_EVENT_EDITOR_WIDE, true},
+        {IDD_NAME_EDITOR, IDD_NAME_EDITOR_WIDE, true},
+        {IDD_NEW_PERSON, IDD_NEW_PERSON_WIDE, true},
+        {IDD_ATTRIBUTE_EDITOR, IDD_ATTRIBUTE_EDITOR_WIDE, true},
+        {IDD_PERSON_FILTER, IDD_PERSON_FILTER_WIDE, false},
+        {IDD_FILTER_CRITERION, IDD_FILTER_CRITERION_WIDE, true},
+        {IDD_FIND_PERSON, IDD_FIND_PERSON_WIDE, true},
+        {IDD_CITATION_DETAILS, IDD_CITATION_DETAILS_WIDE, true},
+        {IDD_SOUNDEX, IDD_SOUNDEX_WIDE, true},
+    };
+    // At 96 DPI, as this test runs.
+    const int width = 320, height = 240 - 26 - 26, panel = 80, dateRow = 21 + 16 + 21 + 16 + 35;
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(testing::Message() << "dialog " << pair.wide);
+        HWND upright = MakeHidden(pair.upright), wide = MakeHidden(pair.wide);
+        ASSERT_NE(upright, nullptr);
+        ASSERT_NE(wide, nullptr);
+        std::vector<HWND> a = Children(upright), b = Children(wide);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(GetDlgCtrlID(a[i]) & 0xFFFF, GetDlgCtrlID(b[i]) & 0xFFFF) << "control " << i;
+        const int bottom = pair.takesText ? height - panel : height;
+        for (HWND c : b) {
+            RECT r;
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, wide, reinterpret_cast<POINT*>(&r), 2);
+            int id = GetDlgCtrlID(c);
+            wchar_t cls[16] = L"";
+            GetClassNameW(c, cls, 16);
+            if (id == IDC_DATE1_FIELD1 || id == IDC_DATE2_FIELD1) r.right = r.left + dateRow;
+            // A drop-down list's rectangle holds its list; the closed box is 13 units high.
+            if (lstrcmpiW(cls, L"ComboBox") == 0) {
+                RECT box = {0, 0, 0, 13};
+                MapDialogRect(wide, &box);
+                r.bottom = r.top + box.bottom;
+            }
+            EXPECT_GE(r.left, 0) << id;
+            EXPECT_GE(r.top, 0) << id;
+            EXPECT_LE(r.right, width) << id;
+            EXPECT_LE(r.bottom, bottom) << id;
+        }
+        DestroyWindow(upright);
+        DestroyWindow(wide);
+    }
+}
+
 // ---- Bitmap ---------------------------------------------------------------------------------
 
 // The dark (black) pixels of a bitmap of two square images side by side, row by row.
