@@ -172,3 +172,15 @@ INT_PTR CALLBACK AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     }
     return FALSE;
 }
+
+bool LayOutForOrientation(HWND dlg, int uprightId, int wideId) {
+    // Not before the dialog has made its controls (a dialog is sized once before that).
+    if (!GetWindow(dlg, GW_CHILD)) return false;
+    const int want = ShellIsLandscape() ? wideId : uprightId;
+    // The layout the controls stand in: a dialog starts in its own template's.
+    LONG_PTR have = GetWindowLongPtrW(dlg, DWLP_USER);
+    if ((have ? have : uprightId) == want) return false;
+    if (!RelayoutDialog(g_hRes, dlg, MAKEINTRESOURCEW(want))) return false;
+    SetWindowLongPtrW(dlg, DWLP_USER, want);
+    return true;
+}
