@@ -420,6 +420,39 @@ Outcome Rotate(const DriverStep& s) {
     return Outcome::Done;
 }
 
+// The control is shown and wholly where a person sees it: below the navigation bar, above the
+// menu bar and the input panel, within the screen's width (a drop-down list counts with its
+// box closed).
+bool OnScreen(HWND ctl, std::wstring* why) {
+    if (!IsWindowVisible(ctl)) {
+        *why = L"the control is hidden";
+        return false;
+    }
+    RECT r;
+    GetWindowRect(ctl, &r);
+    wchar_t cls[16];
+    if (GetClassNameW(ctl, cls, 16) && lstrcmpiW(cls, L"ComboBox") == 0) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(ctl, &info)) r.bottom = r.top + info.rcItem.bottom + info.rcItem.top;
+    }
+    SIPINFO sip{};
+    sip.cbSize = sizeof sip;
+    RECT seen = {0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
+                 ShellScreenHeight() - SHELL_MENUBAR_HEIGHT};
+    if (SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON) && sip.rcVisibleDesktop.bottom < seen.bottom)
+        seen.bottom = sip.rcVisibleDesktop.bottom;
+    if (r.left >= seen.left && r.top >= seen.top && r.right <= seen.right &&
+        r.bottom <= seen.bottom)
+        return true;
+    *why = L"the control stands at (" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) +
+           L")-(" + std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) +
+           L"), outside the part of the screen a person sees: (" + std::to_wstring(seen.left) +
+           L"," + std::to_wstring(seen.top) + L")-(" + std::to_wstring(seen.right) + L"," +
+           std::to_wstring(seen.bottom) + L")";
+    return false;
+}
+
 // Runs one step; Again when its condition does not hold yet.
 Outcome RunStep(const DriverStep& s) {
     const auto& w = s.words;
@@ -614,6 +647,14 @@ Outcome RunStep(const DriverStep& s) {
         if (shown == w[3]) return Outcome::Done;
         why = L"the text is \"" + shown + L"\"";
         return Outcome::Again;
+    }
+    if (what == L"onscreen") {
+        HWND ctl = GetDlgItem(screen, number(2));
+        if (!ctl) {
+            why = L"no control " + word(2);
+            return Outcome::Again;
+        }
+        return OnScreen(ctl, &why) ? Outcome::Done : Outcome::Again;
     }
     if (what == L"shown" || what == L"hidden" || what == L"enabled" || what == L"greyed" ||
         what == L"checked" || what == L"unchecked" || what == L"focus") {
