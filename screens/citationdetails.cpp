@@ -210,7 +210,7 @@ INT_PTR CALLBACK CitationDetailsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM l
         }
         return TRUE;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETSIPINFO) FitDetails(dlg);
+        if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET) FitDetails(dlg);
         return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam);
     case WM_CONTEXTMENU:

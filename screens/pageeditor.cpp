@@ -206,8 +206,9 @@ void OnPaint(HWND dlg) {
     }
     RECT label;
     GetWindowRect(GetDlgItem(dlg, IDC_PAGE_LABEL), &label);
-    int width = g_screenWidth - 2 - (label.right - label.left);
-    PaintComposedTitle(dlg, 2, width, SexColour(g_currentSex), CurrentPersonDisplayName);
+    int width = g_screenWidth - SCALEX(2) - (label.right - label.left);
+    PaintComposedTitle(dlg, SCALEX(kTitleLeft), width, SexColour(g_currentSex),
+                       CurrentPersonDisplayName);
 }
 
 void OnInitDialog(HWND dlg, int storeKind, LPARAM ownerKind) {
@@ -225,7 +226,7 @@ void OnInitDialog(HWND dlg, int storeKind, LPARAM ownerKind) {
     State().currentPage = 0;
     TextLimit(dlg, IDC_PAGE_TEXT, 32767);
     ShowCurrentPage(dlg);
-    FitToInputPanel(dlg, IDC_PAGE_TEXT, kTitleStripHeight, -1);
+    FitToInputPanel(dlg, IDC_PAGE_TEXT, SCALEY(kTitleStripHeight), -1);
 }
 
 bool OnCommand(HWND dlg, WPARAM wParam) {
@@ -256,7 +257,9 @@ INT_PTR PageEditorMessage(int storeKind, HWND dlg, UINT msg, WPARAM wParam, LPAR
     case WM_PAINT: OnPaint(dlg); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETSIPINFO) FitToInputPanel(dlg, IDC_PAGE_TEXT, kTitleStripHeight, -1);
+        // The input panel came or went, or the screen turned.
+        if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET)
+            FitToInputPanel(dlg, IDC_PAGE_TEXT, SCALEY(kTitleStripHeight), -1);
         return TRUE;
     case WM_COMMAND: return OnCommand(dlg, wParam);
     }
