@@ -51,7 +51,6 @@ size_t VolMemoryUse(Volume* v) {
 
 int VolCompact(Volume* v) {
     return Guarded(v, [&] {
-        if (!CompactionAlone(v)) return int(kErrSharingViolation);
         if (int e = BeginWrite(v)) return e;
         return CompactLocked(v);
     });
