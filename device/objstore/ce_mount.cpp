@@ -4,6 +4,7 @@
 
 #include "device/objstore/collation_win32.h"
 #include "device/system/device.h"
+#include "device/system/profile.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ namespace {
 Volume* g_volume = nullptr;
 unsigned g_epoch = 0;
 std::vector<CeHandle> g_handles;
+VolDamage g_damage; // of the last mount that failed on a damaged volume
 
 std::string Utf8(const std::wstring& w) {
     int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
@@ -48,12 +50,34 @@ Volume* CeVolume() {
     if (g_volume) ObjStoreUnmount(); // the device changed
     g_epoch = DeviceEpoch();
     std::string path = Utf8(DeviceFile(L"objstore.vol"));
-    int e = VolMount(VolOsWin32(), CollationWin32(), path, &g_volume);
+    // A device whose profile gives its object store a size: the files may hold no more.
+    const VolOs* os = VolOsWin32();
+    int limit = DevProfileInt(DEVPROFILE_OBJECTSTOREBYTES, 0);
+    if (limit > 0) os = VolOsLimited(os, uint64_t(limit));
+    int e = VolMount(os, CollationWin32(), path, &g_volume, &g_damage);
     if (e) {
         g_volume = nullptr;
         SetLastError(DWORD(e));
     }
     return g_volume;
+}
+
+DWORD ObjStoreMount(ULONGLONG* damageOffset, DWORD* damageKind) {
+    g_damage = VolDamage{};
+    DWORD e = CeVolume() ? 0 : GetLastError();
+    if (damageOffset) *damageOffset = e == ERROR_FILE_CORRUPT ? g_damage.offset : 0;
+    if (damageKind) *damageKind = e == ERROR_FILE_CORRUPT ? DWORD(g_damage.kind) : 0;
+    return e;
+}
+
+BOOL ObjStoreBeginGroup() {
+    Volume* v = CeVolume();
+    return v && CeOk(VolBeginGroup(v));
+}
+
+BOOL ObjStoreEndGroup(BOOL keep) {
+    Volume* v = CeVolume();
+    return v && CeOk(VolEndGroup(v, keep != FALSE));
 }
 
 bool CeOk(int err) {

@@ -82,7 +82,9 @@ TEST_F(Group, ADroppedGroupLeavesMemoryAndTheFileAsTheyWere) {
     for (int nested = 0; nested < 2; nested++) {
         SCOPED_TRACE(nested);
         ASSERT_EQ(kOk, VolBeginGroup(v));
-        if (nested) ASSERT_EQ(kOk, VolBeginGroup(v));
+        if (nested) {
+            ASSERT_EQ(kOk, VolBeginGroup(v));
+        }
         uint32_t made = ChangeEverything(v, s);
         if (nested) {
             EXPECT_EQ(kOk, VolEndGroup(v, false));
