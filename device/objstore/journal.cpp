@@ -7,6 +7,7 @@
 #include "device/objstore/volume.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,36 @@ void Classify(const uint8_t* p, size_t n, uint64_t base, uint32_t salt, ScanResu
     }
 }
 } // namespace
+
+bool SolveSalt(const uint8_t* p, size_t avail, uint64_t off, uint32_t* salt) {
+    if (avail < kEntryHeaderSize || Load32(p) != kEntryMagic) return false;
+    // The header check is the CRC of 24 bytes ending in the salt: an affine map of the salt,
+    // one to one, so it is solved by elimination over its 32 columns.
+    uint32_t base = HeaderCheck(p, off, 0);
+    uint32_t target = Load32(p + 12) ^ base;
+    uint32_t vec[32], comb[32];
+    int rank = 0;
+    for (int j = 0; j < 32; j++) {
+        uint32_t x = HeaderCheck(p, off, uint32_t(1) << j) ^ base, c = uint32_t(1) << j;
+        for (int k = 0; k < rank; k++)
+            if ((x ^ vec[k]) < x) x ^= vec[k], c ^= comb[k];
+        if (!x) continue;
+        vec[rank] = x;
+        comb[rank] = c;
+        rank++;
+        // Keep the basis ordered by leading bit, highest first, for the reduction above.
+        for (int k = rank - 1; k > 0 && vec[k] > vec[k - 1]; k--) {
+            std::swap(vec[k], vec[k - 1]);
+            std::swap(comb[k], comb[k - 1]);
+        }
+    }
+    uint32_t s = 0;
+    for (int k = 0; k < rank; k++)
+        if ((target ^ vec[k]) < target) target ^= vec[k], s ^= comb[k];
+    if (target) return false;
+    *salt = s;
+    return CheckEntry(p, avail, off, s) != 0;
+}
 
 bool AllZero(const uint8_t* p, size_t n) {
     size_t i = 0;

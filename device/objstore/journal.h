@@ -37,6 +37,9 @@ void EndEntry(std::string* out, size_t start, uint64_t off, uint32_t salt);
 
 // The size of the valid entry at p (avail bytes there, file offset off), or 0.
 size_t CheckEntry(const uint8_t* p, size_t avail, uint64_t off, uint32_t salt);
+// The salt under which the entry at p (file offset off) checks, found from its header when
+// the file header that held the salt is damaged; false when no salt makes it a valid entry.
+bool SolveSalt(const uint8_t* p, size_t avail, uint64_t off, uint32_t* salt);
 
 // Reads the entries in [from, to) of a file, calling apply(payload, length, offset) for each
 // valid one in order; apply returns 0 or an error that stops the scan.

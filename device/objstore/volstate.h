@@ -190,6 +190,9 @@ uint64_t LoadShared64(const uint64_t* p);
 void StoreShared32(uint32_t* p, uint32_t v);
 void StoreShared64(uint64_t* p, uint64_t v);
 
+// check.cpp: every invariant of memory (indexes against the records); kErrFileCorrupt.
+int CheckContents(Volume* v);
+
 // compact.cpp
 bool CompactionPays(const Volume* v, uint64_t fileSize);
 bool CompactionAlone(const Volume* v); // no other process is known to have the file open

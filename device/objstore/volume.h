@@ -107,6 +107,33 @@ int VolBeginGroup(Volume* v);
 // without a group; a group abandoned inside (keep false) fails the outer one too.
 int VolEndGroup(Volume* v, bool keep);
 
+// What a read of a volume file that may be damaged found (VolCheckFile, VolSalvage).
+struct VolProblem {
+    int kind;        // kDamageHeader; kDamageChecksum: a range that holds no valid entry, with
+                     // valid entries after it; kDamageContents: an entry that does not fit
+    uint64_t offset; // where the header, range or entry starts
+    uint64_t length;
+};
+struct VolFileReport {
+    uint64_t fileSize = 0;
+    uint64_t entries = 0; // valid entries
+    uint64_t databases = 0, records = 0;
+    std::vector<VolProblem> problems;
+    uint64_t tornAt = 0, tornBytes = 0; // an unfinished last write (a mount cuts it off)
+    int indexError = 0;                 // kErrFileCorrupt when an index disagrees with records
+};
+// Reads the volume file at path, changing nothing (its lock is held while it is read), and
+// checks every entry, then every index against the records. 0 (problems are listed in
+// *out), or the error of reading the file.
+int VolCheckFile(const VolOs* os, const VolCollation* coll, const std::string& path,
+                 VolFileReport* out);
+// Reads the volume file at from as VolCheckFile does and writes every database and record
+// it could read, as their last readable entries left them and under their CEOIDs, into a
+// new volume file at to (kErrAlreadyExists when there is a file). Records of a database
+// whose own entry was lost go into a database named "~salvaged <its CEOID>".
+int VolSalvage(const VolOs* os, const VolCollation* coll, const std::string& from,
+               const std::string& to, VolFileReport* out);
+
 // Test and measurement hooks.
 struct VolStats {
     uint64_t locks = 0;         // times this mount took the file lock

@@ -32,7 +32,8 @@ void Save(const std::string& folder, const char* name) {
     std::string file(reinterpret_cast<const char*>(d), n);
     Write(folder + "/" + name, file);
     std::string payloads = "F";
-    for (size_t at = kFileHeaderSize; at + kEntryHeaderSize <= n;) {
+    for (size_t at = kFileHeaderSize;
+         at + kEntryHeaderSize <= n && Load32(d + at) == kEntryMagic;) {
         uint32_t len = Load32(d + at + 4);
         Put16(payloads, uint16_t(len));
         payloads.append(file, at + kEntryHeaderSize, len);
