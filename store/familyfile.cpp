@@ -108,6 +108,10 @@ std::vector<FamilyFileEntry> ListFamilyFiles() {
     return files;
 }
 
+void DeleteFamilyFileKey(const wchar_t* baseName) {
+    if (ValidBaseName(baseName)) DeleteFamilyKey(baseName);
+}
+
 DWORD DeleteFamilyFile(const wchar_t* baseName) {
     if (!ValidBaseName(baseName)) return ERROR_INVALID_PARAMETER;
     DWORD last = 0;
