@@ -123,7 +123,9 @@ bool ObjectStoreReadable() {
     return false;
 }
 
-void ShutDown() {
+// With writeSettings false (the program ends before the chooser) the registry is left as
+// it was.
+void ShutDown(bool writeSettings = true) {
     CloseFamilyFile();
     LocalFree(g_scratch);
     g_scratch = nullptr;
@@ -131,7 +133,7 @@ void ShutDown() {
     g_personIndexMap = nullptr;
     if (g_recordHeap) HeapDestroy(g_recordHeap);
     g_recordHeap = nullptr;
-    WriteSettings();
+    if (writeSettings) WriteSettings();
     FreeLibrary(g_hRes);
     g_hRes = nullptr;
 }
@@ -155,7 +157,7 @@ int RunInteractive(HINSTANCE instance) {
     if (failed) return failed;
     DriverStart();
     if (!ObjectStoreReadable()) {
-        ShutDown();
+        ShutDown(false);
         return DriverFinish(1);
     }
     if (g_chooserProc) OpenScreen(IDD_FAMILY_FILE_CHOOSER, nullptr, g_chooserProc, 0);

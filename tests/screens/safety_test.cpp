@@ -129,11 +129,13 @@ TEST(Safety, ADamagedObjectStoreIsNamedBeforeTheChooser) {
     std::string bytes = FileBytes(volume);
     bytes[bytes.find_last_not_of('\0') / 2] ^= 0x04;
     PutBytes(volume, bytes);
+    std::string registry = FileBytes(dev + L"\\registry.dat");
     std::string script = "expect message $DAMAGED_C $DAMAGED_T\nscreenshot " +
                          ShotPath(dev, "damaged.png") + "\nanswer ok\n";
     ProgramRun run = RunScript(dev, SafetyIds(script));
-    EXPECT_EQ(1u, run.exitCode) << run.errors; // the program closes after the message
-    EXPECT_EQ(bytes, FileBytes(volume));       // and has changed nothing
+    EXPECT_EQ(1u, run.exitCode) << run.errors;               // the program closes after the message
+    EXPECT_EQ(bytes, FileBytes(volume));                     // and has changed nothing,
+    EXPECT_EQ(registry, FileBytes(dev + L"\\registry.dat")); // not even its settings
 }
 
 TEST(Safety, APersonIsNotAddedToAFullDeviceAndTheMessageSaysSo) {
