@@ -194,6 +194,10 @@ DWORD RunCompanion(const std::wstring& args, std::string* output) {
     return code;
 }
 
+std::string FileBytes(const std::wstring& path) {
+    return FileTail(path, 0);
+}
+
 void ReleaseDevice() {
     ObjStoreUnmount();
 }

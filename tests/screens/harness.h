@@ -27,6 +27,9 @@ DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine);
 // it cannot be started.
 DWORD RunCompanion(const std::wstring& args, std::string* output);
 
+// A file's bytes, empty when it cannot be read.
+std::string FileBytes(const std::wstring& path);
+
 // Closes the test process's own handles on the device (object store, registry), so the
 // program and the test do not both hold it.
 void ReleaseDevice();

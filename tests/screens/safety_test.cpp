@@ -32,18 +32,6 @@ std::string NewPersonSteps(const char* surname) {
            "\"\nok\nexpect dialog $INDEX\n";
 }
 
-std::string FileBytes(const std::wstring& path) {
-    std::string data;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f) return data;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    fclose(f);
-    return data;
-}
-
 void PutBytes(const std::wstring& path, const std::string& data) {
     FILE* f = _wfopen(path.c_str(), L"wb");
     if (!f) return;
