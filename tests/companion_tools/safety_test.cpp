@@ -265,28 +265,35 @@ TEST_F(FullDevice, ImportsAndGeneratesFailWholeWithATrueMessage) {
     });
 }
 
-class Damaged : public Safety {
+// The damage: one bit flipped (0), or 300 bytes zeroed over two or three entries (1).
+class Damaged : public Safety, public ::testing::WithParamInterface<int> {
   protected:
-    std::string original, view;
-    // A family file of 40 persons whose volume then has one bit flipped halfway through its
-    // entries; the offset where the damaged entry starts is in *at.
+    std::string original, view, registry;
+    // A family file of 40 persons whose volume is then damaged halfway through its entries;
+    // where the damage begins is in *at.
     std::string Damage(uint64_t* at) {
         AddPersons(L"Kin", 40);
         WriteLastView(L"Kin", 3, 4);
         view = DeviceView();
         ObjStoreUnmount();
         original = ReadBytes(DeviceFile(L"objstore.vol"));
-        size_t last = original.find_last_not_of('\0');
+        registry = ReadBytes(DeviceFile(L"registry.dat"));
         std::string bad = original;
-        size_t flip = last / 2;
-        bad[flip] ^= 0x10;
+        size_t from = original.find_last_not_of('\0') / 2;
+        if (GetParam() == 0)
+            bad[from] ^= 0x10;
+        else
+            bad.replace(from, 300, 300, '\0');
         WriteBytes(DeviceFile(L"objstore.vol"), bad);
-        *at = flip;
+        *at = from;
         return bad;
     }
+    // Records of the entries the damage touched (a person's creation is three).
+    size_t MostLost() const { return GetParam() == 0 ? 3 : 9; }
 };
+INSTANTIATE_TEST_SUITE_P(FlippedOrZeroed, Damaged, ::testing::Values(0, 1));
 
-TEST_F(Damaged, EveryStoreCommandNamesTheDamageAndChangesNothing) {
+TEST_P(Damaged, EveryStoreCommandNamesTheDamageAndChangesNothing) {
     uint64_t flip = 0;
     std::string bad = Damage(&flip);
     std::wstring ged = GedcomFile(3);
@@ -319,7 +326,7 @@ TEST_F(Damaged, EveryStoreCommandNamesTheDamageAndChangesNothing) {
     EXPECT_EQ(bad, ReadBytes(DeviceFile(L"objstore.vol")));
 }
 
-TEST_F(Damaged, SalvageCopiesWhatCanBeReadToANewDevice) {
+TEST_P(Damaged, SalvageCopiesWhatCanBeReadToANewDevice) {
     uint64_t flip = 0;
     std::string bad = Damage(&flip);
     std::wstring target = device.folder + L"-salvaged";
@@ -329,15 +336,15 @@ TEST_F(Damaged, SalvageCopiesWhatCanBeReadToANewDevice) {
     EXPECT_EQ(1, Run(L"salvage \"" + target + L"\"")); // never over a device
     EXPECT_NE(std::string::npos, err.find("holds an object store already")) << err;
     EXPECT_EQ(bad, ReadBytes(DeviceFile(L"objstore.vol")));
-    // On the new device every record but those of the damaged entry (one person's creation:
-    // at most five records) reads as it was.
+    // On the new device every record but those of the damaged entries reads as it was.
     SetEnvironmentVariableW(L"KINFOLIO_DEVICE", target.c_str());
     DeviceReset();
     ObjStoreUnmount();
     std::string salvaged = DeviceView();
     ObjStoreUnmount();
     EXPECT_EQ(0, Run(L"check")) << out;
-    EXPECT_EQ(ReadBytes(DeviceFile(L"registry.dat")), ReadBytes(target + L"\\registry.dat"));
+    EXPECT_EQ(registry, ReadBytes(target + L"\\registry.dat"));
+    EXPECT_FALSE(registry.empty());
     SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.folder.c_str());
     DeviceReset();
     RemoveTree(target);
@@ -354,7 +361,7 @@ TEST_F(Damaged, SalvageCopiesWhatCanBeReadToANewDevice) {
         lost += !after.count(line);
     for (const std::string& line : after)
         EXPECT_TRUE(before.count(line)) << "not in the original: " << line;
-    EXPECT_LE(lost, 5u);
+    EXPECT_LE(lost, MostLost());
     EXPECT_EQ(before.size() - lost, after.size());
 }
 } // namespace
