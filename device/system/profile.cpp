@@ -13,7 +13,7 @@ const wchar_t kSection[] = L"Device";
 const wchar_t* const kKeys[] = {DEVPROFILE_MAJORVERSION, DEVPROFILE_PLATFORMTYPE,
                                 DEVPROFILE_DATEORDER,    DEVPROFILE_DATESEPARATOR,
                                 DEVPROFILE_SCREENWIDTH,  DEVPROFILE_SCREENHEIGHT,
-                                DEVPROFILE_SCREENDPI};
+                                DEVPROFILE_SCREENDPI,    DEVPROFILE_OBJECTSTOREBYTES};
 
 // This process's copy of the profile, read on first use and again after a device switch.
 struct Profile {
