@@ -53,7 +53,7 @@ bool TakeBytes(const std::uint8_t* data, std::size_t size, ReaderState& state, R
     std::size_t start;
     if (!DetectCharset(data, size, &detected, &start, error)) return false;
     info->charset = detected.charset;
-    state.ids.reserve(size / 256); // about one record in that many bytes
+    state.ids.Reserve(size / 256); // about one record in that many bytes
     RecordReader reader;
     Record record;
     Text piece;

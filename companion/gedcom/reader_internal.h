@@ -5,9 +5,9 @@
 #include "companion/gedcom/lines.h"
 #include "companion/gedcom/model.h"
 #include "companion/gedcom/report.h"
+#include "companion/gedcom/xrefs.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace gedcom {
@@ -106,16 +106,8 @@ struct XrefDef {
 struct ReaderState {
     Report* report;
     bool version7 = false;
-    // Identifiers to their numbers. Most are letters and a number ("I42"): those go in a
-    // table per letters, indexed by the number; others in the hash map.
-    std::unordered_map<Text, std::uint32_t> ids;
-    struct Numbered {
-        Text letters;
-        std::vector<std::uint32_t> byNumber; // kNone where not seen
-    };
-    std::vector<Numbered> numbered;
-    std::vector<XrefDef> xrefs;
-    std::vector<Text> names; // each identifier's text without its "@"s, by number
+    XrefTable ids;              // identifiers to their numbers
+    std::vector<XrefDef> xrefs; // what each identifier names, by number
     // Persons and events as they will be; indis and eventIns beside them (events that the
     // linking adds have no EventIn).
     std::vector<Person> persons;

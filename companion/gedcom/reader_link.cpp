@@ -34,7 +34,7 @@ struct Linker {
     ReaderState& s;
     FamilyData* out;
 
-    std::string Name(std::uint32_t id) const { return "@" + ToUtf8(s.names[id]) + "@"; }
+    std::string Name(std::uint32_t id) const { return "@" + ToUtf8(s.ids.NameOf(id)) + "@"; }
 
     // The index of the record a pointer names, which must be of the kind wanted.
     std::uint32_t Target(const Ref& ref, RecordKind want) {
@@ -177,8 +177,7 @@ void Linker::LinkSources() {
 }
 
 bool Linker::Run() {
-    decltype(s.ids)().swap(s.ids);
-    decltype(s.numbered)().swap(s.numbered);
+    s.ids.DropIndex();
     for (std::size_t id = 0; id < s.xrefs.size(); ++id)
         if (s.xrefs[id].kind == RecordKind::Unknown)
             return s.Fail(s.xrefs[id].firstUse,

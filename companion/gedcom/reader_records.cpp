@@ -17,51 +17,8 @@ const char16_t kPartnershipNote[] =
     u"Partnership only: no marriage or other event of the couple is recorded.";
 
 std::uint32_t ReaderState::Intern(TextView xref) {
-    if (xref.size() >= 2 && xref.front() == u'@' && xref.back() == u'@')
-        xref = xref.substr(1, xref.size() - 2);
-    // Letters and a number without leading zeros: the number's slot of the letters' table.
-    std::size_t letters = 0;
-    while (letters < xref.size() && !(xref[letters] >= u'0' && xref[letters] <= u'9'))
-        ++letters;
-    std::uint32_t number = 0;
-    bool numbered = letters > 0 && letters < xref.size() && letters <= 4 &&
-                    xref.size() - letters <= 7 && xref[letters] != u'0';
-    for (std::size_t i = letters; numbered && i < xref.size(); ++i) {
-        numbered = xref[i] >= u'0' && xref[i] <= u'9';
-        number = number * 10 + (xref[i] - u'0');
-    }
-    // A table only as large as the identifiers are many (numbers in a file are dense).
-    numbered = numbered && number < 4 * xrefs.size() + 65536;
-    std::uint32_t* slot = nullptr;
-    if (numbered) {
-        TextView prefix = xref.substr(0, letters);
-        Numbered* table = nullptr;
-        for (Numbered& t : this->numbered)
-            if (t.letters == prefix) table = &t;
-        if (!table && this->numbered.size() < 16) {
-            this->numbered.push_back({Text(prefix), {}});
-            table = &this->numbered.back();
-        }
-        if (table) {
-            if (number >= table->byNumber.size())
-                table->byNumber.resize(
-                    std::max<std::size_t>(number + 1, table->byNumber.size() * 2), kNone);
-            slot = &table->byNumber[number];
-            if (*slot != kNone) return *slot;
-        }
-    }
-    Text key(xref);
-    if (!slot) {
-        auto it = ids.find(key);
-        if (it != ids.end()) return it->second;
-    }
-    std::uint32_t id = static_cast<std::uint32_t>(xrefs.size());
-    if (slot)
-        *slot = id;
-    else
-        ids.emplace(key, id);
-    xrefs.emplace_back();
-    names.push_back(std::move(key));
+    std::uint32_t id = ids.Intern(xref);
+    if (id == xrefs.size()) xrefs.emplace_back();
     return id;
 }
 
