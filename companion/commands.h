@@ -23,8 +23,8 @@ bool CheckBaseName(const wchar_t* baseName);
       L"writes a generated family file of N persons (the same seed, the same file)")               \
     X(CmdImport, L"import", L"import <file.ged> <base name> [--replace]",                          \
       L"reads a GEDCOM file into a new family file (--replace: over one of that name)")            \
-    X(CmdExport, L"export", L"export <base name> <file.ged>",                                      \
-      L"writes the family file as GEDCOM 5.5.1 in UTF-8")
+    X(CmdExport, L"export", L"export [--gedcom 5|7] <base name> <file.ged>",                       \
+      L"writes the family file as GEDCOM 5.5.1 (or 7.0) in UTF-8")
 
 #define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
 KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)

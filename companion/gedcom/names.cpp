@@ -1,6 +1,8 @@
 // Splitting NAME values into name parts and composing them again.
 #include "companion/gedcom/names.h"
 
+#include "companion/gedcom/reader.h"
+
 #include <vector>
 
 namespace gedcom {
@@ -70,6 +72,24 @@ NameResult SplitName(const NamePieces& pieces) {
     }
     r.prefixLeft = !prefix.empty();
     if (pieces.hasSuffix) suffix = CollapseSpaces(pieces.suffix);
+    // The words the parts give, against the value's: slashes, commas and spacing aside.
+    if (!Trim(value).empty()) {
+        Text mine;
+        for (const Text& n : names)
+            mine += n + u' ';
+        mine += surname + u' ' + suffix;
+        auto words = [](TextView t) {
+            Text out(t);
+            for (char16_t& c : out)
+                if (c == u'/' || c == u',') c = u' ';
+            return CollapseSpaces(out);
+        };
+        Text theirs = words(value);
+        if (!prefix.empty() && theirs.compare(0, prefix.size(), prefix) == 0 &&
+            (theirs.size() == prefix.size() || theirs[prefix.size()] == u' '))
+            theirs = CollapseSpaces(TextView(theirs).substr(prefix.size()));
+        r.otherWords = words(mine) != theirs;
+    }
     if (names.size() > 3) {
         r.joinedGiven = true;
         for (std::size_t k = 3; k < names.size(); ++k)
@@ -125,6 +145,76 @@ Text GivenList(const Text part[PART_COUNT]) {
     }
     if (commas && last == PART_GIVEN1) out += u',';
     return out;
+}
+
+WholeName WholeOf(TextView value, TextView prefix) {
+    NamePieces pieces;
+    pieces.value = Text(value);
+    pieces.prefix = Text(prefix);
+    WholeName w;
+    std::size_t open = value.find(u'/');
+    if (open == TextView::npos) {
+        w.given = CollapseSpaces(value);
+    } else {
+        std::size_t close = value.find(u'/', open + 1);
+        w.given = CollapseSpaces(value.substr(0, open));
+        w.surname = CollapseSpaces(
+            value.substr(open + 1, close == TextView::npos ? TextView::npos : close - open - 1));
+        if (close != TextView::npos) w.suffix = CollapseSpaces(value.substr(close + 1));
+    }
+    Text p = CollapseSpaces(prefix);
+    if (!p.empty() && w.given.compare(0, p.size(), p) == 0 &&
+        (w.given.size() == p.size() || w.given[p.size()] == u' '))
+        w.given = CollapseSpaces(TextView(w.given).substr(p.size()));
+    return w;
+}
+
+namespace {
+
+const char* const kPieceTags[] = {"NPFX", "GIVN", "SPFX", "SURN", "NSFX"};
+
+} // namespace
+
+Text NameNote(const NamePieces& pieces) {
+    Text out = kNameNotePrefix + CollapseSpaces(pieces.value);
+    WholeName whole = WholeOf(pieces.value, pieces.prefix);
+    auto line = [&](const char* tag, const Text& text) {
+        out += u"\r\n" + FromAscii(tag) + u": " + CollapseSpaces(text);
+    };
+    if (!CollapseSpaces(pieces.prefix).empty()) line("NPFX", pieces.prefix);
+    if (pieces.hasGiven && CollapseSpaces(pieces.given) != whole.given) line("GIVN", pieces.given);
+    if (!CollapseSpaces(pieces.surnamePrefix).empty()) line("SPFX", pieces.surnamePrefix);
+    if (pieces.hasSurname && CollapseSpaces(pieces.surname) != whole.surname)
+        line("SURN", pieces.surname);
+    if (pieces.hasSuffix && CollapseSpaces(pieces.suffix) != whole.suffix)
+        line("NSFX", pieces.suffix);
+    return out;
+}
+
+NamePieces PiecesOfNote(TextView text) {
+    NamePieces pieces;
+    std::size_t end = text.find(u'\r');
+    pieces.value = Text(text.substr(0, end));
+    while (end != TextView::npos) {
+        std::size_t start = end + (text.substr(end, 2) == u"\r\n" ? 2 : 1);
+        end = text.find(u'\r', start);
+        TextView line = text.substr(start, end == TextView::npos ? TextView::npos : end - start);
+        for (int k = 0; k < 5; ++k) {
+            std::string_view tag = kPieceTags[k];
+            if (line.size() < tag.size() + 2 || !TagIs(line.substr(0, tag.size()), tag) ||
+                line.substr(tag.size(), 2) != u": ")
+                continue;
+            Text piece(line.substr(tag.size() + 2));
+            switch (k) {
+            case 0: pieces.prefix = piece; break;
+            case 1: pieces.given = piece, pieces.hasGiven = true; break;
+            case 2: pieces.surnamePrefix = piece; break;
+            case 3: pieces.surname = piece, pieces.hasSurname = true; break;
+            case 4: pieces.suffix = piece, pieces.hasSuffix = true; break;
+            }
+        }
+    }
+    return pieces;
 }
 
 Text DisplayName(const Text part[PART_COUNT]) {
