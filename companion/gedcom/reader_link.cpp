@@ -34,6 +34,9 @@ const char* const kSourceNoteCitations =
     "citations of notes of sources and repositories (a source has no citations)";
 const char* const kRepositories =
     "repositories (REPO; their names and notes are kept in the sources' archive field)";
+const char* const kEventFamily =
+    "families of events other than births, adoptions and sealings (FAMC; the events name no "
+    "parents)";
 const char* const kUnusedNotes = "note records that nothing refers to";
 const char* const kUnusedRepos = "repositories that no source refers to (with their names)";
 
@@ -377,7 +380,12 @@ void Linker::LinkPersons(std::vector<std::vector<ChildLink>>& links) {
             std::uint32_t e = indi.events[k];
             std::uint16_t type = s.events[e].type;
             bool child = type == TYPE_BIRTH || type == TYPE_ADOPTION || type == TYPE_SEALING_CHILD;
-            if (!s.eventIns[e].family.Set() || !child) continue;
+            if (!s.eventIns[e].family.Set()) continue;
+            if (!child) {
+                // A christening's family (CHR FAMC): the event names no parents.
+                s.report->Dropped(kEventFamily);
+                continue;
+            }
             std::uint32_t f =
                 Target(s.eventIns[e].family, RecordKind::Fam, "the event's family (FAMC)");
             std::uint8_t pedigree = type == TYPE_ADOPTION        ? PEDI_ADOPTED

@@ -93,6 +93,22 @@ bool Void(const Node& n) {
 }
 
 void CitationTo(ReaderState& s, PagesIn to, const Record& r, const Node& n);
+void NoteTo(ReaderState& s, PagesIn to, const Record& r, const Node& n);
+
+// A 7.0 void pointer (FAMC @VOID@ and the like) names no record: its notes go to the owner
+// (when it has pages), what else it says has no record to go with.
+void TakeVoid(ReaderState& s, const Record& r, const Node& n, PagesIn* owner) {
+    bool rest = false;
+    for (const Node& c : ChildrenOf(r, n)) {
+        if (owner && (c.tag == u"NOTE" || c.tag == u"SNOTE"))
+            NoteTo(s, *owner, r, c);
+        else
+            rest = true;
+    }
+    if (rest)
+        s.report->Dropped(ToUtf8(n.tag) +
+                          " @VOID@ (links to no record, with what they say of the link)");
+}
 
 // A NOTE structure as a text or a NOTE record to be read later; its citations go to `cites`.
 NoteIn NoteOf(ReaderState& s, const Record& r, const Node& n, PagesIn* cites) {
@@ -336,7 +352,8 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
                 s.DropChildren(r, g);
             }
         } else if (Tag(k, "FAMC") && Void(k)) {
-            s.DropChildren(r, k); // names no family
+            PagesIn sink = read.Sink();
+            TakeVoid(s, r, k, &sink);
         } else if (Tag(k, "HUSB") || Tag(k, "WIFE")) {
             // The partners' ages at a family event.
             if (!Trim(k.value).empty()) s.Drop(k.tag);
@@ -588,7 +605,7 @@ void TakeIndi(ReaderState& s, const Record& r) {
                     s.Drop(k.tag);
             }
         } else if ((Tag(n, "FAMC") || Tag(n, "FAMS")) && Void(n)) {
-            s.DropChildren(r, n); // a 7.0 void pointer: no family
+            TakeVoid(s, r, n, &sink);
         } else if (IsNote(n)) {
             NoteTo(s, sink, r, n);
         } else if (Tag(n, "SOUR")) {
@@ -627,7 +644,7 @@ void TakeFam(ReaderState& s, const Record& r) {
                 .push_back(s.Use(n));
             s.DropChildren(r, n);
         } else if ((Tag(n, "HUSB") || Tag(n, "WIFE") || Tag(n, "CHIL")) && Void(n)) {
-            s.DropChildren(r, n); // a 7.0 void pointer: nobody
+            TakeVoid(s, r, n, nullptr);
         } else if (IsNote(n)) {
             NoteTo(s, fam.Sink(), r, n);
         } else if (Tag(n, "SOUR")) {
