@@ -557,10 +557,13 @@ bool IsDate7(TextView text) {
 
 DateRead ReadDate(TextView value, const TextView* phrase, bool version7) {
     DateRead r;
-    Text v = version7 ? Swap(Trim(value), false) : Text(value);
+    // Most dates are 5.5.1 ones the fields hold: no copy of the text for them.
+    Text swapped;
+    if (version7) swapped = Swap(Trim(value), false);
+    TextView v = version7 ? TextView(swapped) : value;
     if (!phrase) {
         r.date = ParseDate(v);
-        if (!r.date.complete) r.text = v;
+        if (!r.date.complete) r.text = Text(v);
         return r;
     }
     TextView p = *phrase;

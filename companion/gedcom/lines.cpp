@@ -77,6 +77,17 @@ void RecordReader::PassOver(std::uint32_t line, const char* kind, std::string te
     skipDeeper_ = level;
 }
 
+bool RecordReader::BadLine(std::string why, int level, Error* error) {
+    // Before the header anything unreadable means the text is not GEDCOM at all.
+    if (!sawHead_)
+        return Fail(error, line_,
+                    "this is not a GEDCOM file: it does not begin with \"0 HEAD\" (" + why + ")");
+    if (skipDeeper_ < 0 || level <= skipDeeper_)
+        PassOver(line_, kUnreadableLines, why + "; the line was left out, with any lines under it",
+                 level);
+    return true;
+}
+
 // Reads the next line to take in, passing over those that cannot be read. False at the end of
 // the text (error untouched), or before "0 HEAD" was seen at a line that cannot be read
 // (failed_ set: the text is not GEDCOM).
@@ -105,16 +116,8 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
                 return false;
             }
         }
-        // Before the header anything unreadable means the text is not GEDCOM at all.
-        auto bad = [&](const char* kind, std::string why, int level) {
-            if (!sawHead_)
-                return Fail(error, line_,
-                            "this is not a GEDCOM file: it does not begin with \"0 HEAD\" (" + why +
-                                ")");
-            if (skipDeeper_ < 0 || level <= skipDeeper_)
-                PassOver(line_, kind, why + "; the line was left out, with any lines under it",
-                         level);
-            return true;
+        auto bad = [&](std::string why, int level) {
+            return BadLine(std::move(why), level, error);
         };
         std::size_t i = 0;
         while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
@@ -141,14 +144,14 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
         }
         if (digits > 3) {
             if (sawHead_ && skipDeeper_ >= 0) continue; // deeper than any level: it goes too
-            if (!bad(kUnreadableLines, "the level number is too large", -1)) return false;
+            if (!bad("the level number is too large", -1)) return false;
             continue;
         }
         if (skipDeeper_ >= 0 && static_cast<int>(level) > skipDeeper_) continue;
         skipDeeper_ = -1;
         int lvl = static_cast<int>(level);
         if (i < line.size() && line[i] != u' ' && line[i] != u'\t') {
-            if (!bad(kUnreadableLines, "a space must follow the level number", lvl)) return false;
+            if (!bad("a space must follow the level number", lvl)) return false;
             continue;
         }
         while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
@@ -157,40 +160,30 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
         if (i < line.size() && line[i] == u'@') {
             std::size_t close = line.find(u'@', i + 1);
             if (close == TextView::npos || close == i + 1) {
-                if (!bad(kUnreadableLines, "a cross-reference identifier must end with \"@\"", lvl))
-                    return false;
+                if (!bad("a cross-reference identifier must end with \"@\"", lvl)) return false;
                 continue;
             }
             xref = line.substr(i, close + 1 - i);
             i = close + 1;
             if (i < line.size() && line[i] != u' ') {
-                if (!bad(kUnreadableLines, "a space must follow the cross-reference identifier",
-                         lvl))
-                    return false;
+                if (!bad("a space must follow the cross-reference identifier", lvl)) return false;
                 continue;
             }
             while (i < line.size() && line[i] == u' ')
                 ++i;
         }
         std::size_t tagStart = i;
-        bool tagOk = true;
-        while (i < line.size() && line[i] != u' ' && line[i] != u'\t') {
-            tagOk = tagOk && IsTagChar(line[i]);
+        while (i < line.size() && IsTagChar(line[i]))
             ++i;
-        }
-        if (!tagOk) {
-            std::size_t tagEnd = tagStart;
-            while (tagEnd < i && IsTagChar(line[tagEnd]))
-                ++tagEnd;
-            if (!bad(kUnreadableLines,
-                     "\"" + ToUtf8(line.substr(tagStart, tagEnd + 1 - tagStart)) +
+        if (i < line.size() && line[i] != u' ' && line[i] != u'\t') {
+            if (!bad("\"" + ToUtf8(line.substr(tagStart, i + 1 - tagStart)) +
                          "\" is not a tag (tags are letters, digits and \"_\")",
                      lvl))
                 return false;
             continue;
         }
         if (i == tagStart) {
-            if (!bad(kUnreadableLines, "the line has no tag", lvl)) return false;
+            if (!bad("the line has no tag", lvl)) return false;
             continue;
         }
         out->number = line_;
@@ -213,8 +206,7 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
                     break;
                 }
             if (before || !sawHead_) {
-                if (!bad(kUnreadableLines,
-                         "the control character " + Hex4(c) + " has no place in a GEDCOM file",
+                if (!bad("the control character " + Hex4(c) + " has no place in a GEDCOM file",
                          lvl))
                     return false;
                 continue;
@@ -228,7 +220,7 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
     return false;
 }
 
-std::uint32_t RecordReader::Placed(std::uint32_t line, std::uint32_t level, std::size_t depth) {
+std::uint32_t RecordReader::Shifted(std::uint32_t line, std::uint32_t level, std::size_t depth) {
     while (!shifts_.empty() && level < shifts_.back().level)
         shifts_.pop_back();
     std::uint32_t shift = 0;

@@ -73,8 +73,14 @@ class RecordReader {
     // one) go with it.
     void PassOver(std::uint32_t line, const char* kind, std::string text, int level);
     void Problem(const char* kind, std::uint32_t line, std::string text);
+    // Reports a line that cannot be read and passes over it; false when the text is not GEDCOM.
+    [[gnu::noinline]] bool BadLine(std::string why, int level, Error* error);
     // The level a line stands at once earlier levels that skipped a step are taken up.
-    std::uint32_t Placed(std::uint32_t line, std::uint32_t level, std::size_t depth);
+    std::uint32_t Placed(std::uint32_t line, std::uint32_t level, std::size_t depth) {
+        if (shifts_.empty() && level <= depth) return level;
+        return Shifted(line, level, depth);
+    }
+    std::uint32_t Shifted(std::uint32_t line, std::uint32_t level, std::size_t depth);
     void NoteTrailing();
 
     TextView text_;

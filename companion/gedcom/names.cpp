@@ -9,6 +9,26 @@ namespace gedcom {
 
 namespace {
 
+// The words of a name: runs of characters between blanks, slashes and commas.
+struct NameWords {
+    explicit NameWords(TextView text) : rest(text) {}
+    bool Next(TextView* word) {
+        auto separator = [](char16_t c) {
+            return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'/' || c == u',';
+        };
+        std::size_t i = 0;
+        while (i < rest.size() && separator(rest[i]))
+            ++i;
+        std::size_t end = i;
+        while (end < rest.size() && !separator(rest[end]))
+            ++end;
+        *word = rest.substr(i, end - i);
+        rest.remove_prefix(end);
+        return !word->empty();
+    }
+    TextView rest;
+};
+
 std::vector<Text> SplitAt(TextView text, char16_t separator) {
     std::vector<Text> out;
     std::size_t start = 0;
@@ -72,23 +92,42 @@ NameResult SplitName(const NamePieces& pieces) {
     }
     r.prefixLeft = !prefix.empty();
     if (pieces.hasSuffix) suffix = CollapseSpaces(pieces.suffix);
-    // The words the parts give, against the value's: slashes, commas and spacing aside.
-    if (!Trim(value).empty()) {
-        Text mine;
-        for (const Text& n : names)
-            mine += n + u' ';
-        mine += surname + u' ' + suffix;
-        auto words = [](TextView t) {
-            Text out(t);
-            for (char16_t& c : out)
-                if (c == u'/' || c == u',') c = u' ';
-            return CollapseSpaces(out);
+    // The words the parts give, against the value's: slashes, commas and spacing aside. Only
+    // pieces can make them differ.
+    // Most pieces are the value's own words (as an export writes them): seen without walking
+    // the words.
+    auto same = [](TextView piece, TextView part) { return Trim(piece) == Trim(part); };
+    std::size_t close = slashes ? value.find(u'/', open + 1) : TextView::npos;
+    bool plainPieces =
+        close != TextView::npos && prefix.empty() &&
+        (!pieces.hasGiven || same(pieces.given, value.substr(0, open))) &&
+        (!pieces.hasSurname || same(pieces.surname, value.substr(open + 1, close - open - 1))) &&
+        (!pieces.hasSuffix || same(pieces.suffix, value.substr(close + 1)));
+    if ((pieces.hasGiven || pieces.hasSurname || pieces.hasSuffix) && !Trim(value).empty() &&
+        !plainPieces) {
+        NameWords theirs(value);
+        // A prefix the value begins with is not a word of the parts.
+        NameWords ours(prefix);
+        bool prefixed = true;
+        for (TextView w; ours.Next(&w);) {
+            TextView v;
+            NameWords probe = theirs;
+            prefixed = prefixed && probe.Next(&v) && v == w;
+            if (prefixed) theirs = probe;
+        }
+        if (!prefixed) theirs = NameWords(value);
+        bool same = true;
+        auto match = [&](TextView part) {
+            NameWords mine(part);
+            for (TextView w, v; same && mine.Next(&w);)
+                same = theirs.Next(&v) && v == w;
         };
-        Text theirs = words(value);
-        if (!prefix.empty() && theirs.compare(0, prefix.size(), prefix) == 0 &&
-            (theirs.size() == prefix.size() || theirs[prefix.size()] == u' '))
-            theirs = CollapseSpaces(TextView(theirs).substr(prefix.size()));
-        r.otherWords = words(mine) != theirs;
+        for (const Text& n : names)
+            match(n);
+        match(surname);
+        match(suffix);
+        TextView extra;
+        r.otherWords = !same || theirs.Next(&extra);
     }
     if (names.size() > 3) {
         r.joinedGiven = true;

@@ -7,7 +7,7 @@
 #include "companion/gedcom/reader.h"
 #include "companion/gedcom/reader_internal.h"
 
-#include <map>
+#include <algorithm>
 
 namespace gedcom {
 
@@ -60,8 +60,9 @@ Text NameOf(const Person& p) {
 struct FamSlots {
     std::uint32_t male = kNone, female = kNone;
     std::uint32_t extra = kNone; // the second partner of a same-sex couple
-    std::vector<std::uint32_t> children;
-    std::uint32_t sameAs = kNone; // an earlier family of the same parents
+    std::uint32_t childCount = 0;
+    std::vector<std::uint32_t> children; // only for a family without partners
+    std::uint32_t sameAs = kNone;        // an earlier family of the same parents
 };
 
 struct ChildLink {
@@ -331,16 +332,28 @@ void Linker::LinkPartners() {
 // parent alone, only families with children count: their children would look like full
 // siblings.
 void Linker::FindSameParents() {
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> byParents;
+    struct Key {
+        std::uint32_t male, female, family;
+        bool operator<(const Key& o) const {
+            return male != o.male       ? male < o.male
+                   : female != o.female ? female < o.female
+                                        : family < o.family;
+        }
+    };
+    std::vector<Key> keys;
     for (std::uint32_t f = 0; f < slots.size(); ++f) {
-        FamSlots& fs = slots[f];
-        if (fs.male == kNone && fs.female == kNone) continue;
+        const FamSlots& fs = slots[f];
         bool both = fs.male != kNone && fs.female != kNone;
-        if (!both && fs.children.empty()) continue;
-        auto [it, fresh] = byParents.emplace(std::make_pair(fs.male, fs.female), f);
-        if (fresh) continue;
-        fs.sameAs = it->second;
-        s.report->Adjusted(both ? kSameParents : kOneParentAgain);
+        if ((fs.male == kNone && fs.female == kNone) || (!both && fs.childCount == 0)) continue;
+        keys.push_back({fs.male, fs.female, f});
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const Key &a = keys[k - 1], &b = keys[k];
+        if (a.male != b.male || a.female != b.female) continue;
+        FamSlots& fs = slots[b.family];
+        fs.sameAs = a.family;
+        s.report->Adjusted(fs.male != kNone && fs.female != kNone ? kSameParents : kOneParentAgain);
     }
 }
 
@@ -510,7 +523,7 @@ void Linker::LinkFamilies(std::vector<bool>& dropped) {
             Resolve(fam.Sink());
             for (const Text& n : fam.pages.notes)
                 told += u"\r\n" + n;
-            if (fs.children.empty()) {
+            if (fs.childCount == 0) {
                 if (!fam.events.empty() || !fam.pages.notes.empty() || !fam.pages.citations.empty())
                     s.report->Dropped(kEmptyFamily);
             } else {
@@ -557,7 +570,7 @@ void Linker::LinkFamilies(std::vector<bool>& dropped) {
             AddNotePage(s.report, &fam.pages,
                         u"Also a partner in this family: " + DisplayName(s.persons[fs.extra].name));
         bool both = fs.male != kNone && fs.female != kNone;
-        bool keepCouple = both && fs.children.empty();
+        bool keepCouple = both && fs.childCount == 0;
         if (holder == kNone && (keepCouple || hasPages || fs.extra != kNone)) {
             if (keepCouple) s.report->Adjusted(kPartnership);
             Event e;
@@ -575,7 +588,7 @@ void Linker::LinkFamilies(std::vector<bool>& dropped) {
                            std::make_move_iterator(fam.pages.notes.end()));
             for (CitationPage& c : fam.pages.citations)
                 e.citations.push_back(std::move(c));
-        } else if (!both && fs.children.empty() && fam.events.empty()) {
+        } else if (!both && fs.childCount == 0 && fam.events.empty()) {
             // One partner and no one else: what the family says is that he or she had one.
             s.report->Adjusted(kLonePartner);
             std::uint32_t p = fs.male != kNone ? fs.male : fs.female;
@@ -613,9 +626,14 @@ void Linker::Run() {
             if (!known) links[p].push_back({f, PEDI_BIRTH, false});
         }
     for (std::uint32_t p = 0; p < personCount; ++p)
-        for (const ChildLink& l : links[p]) {
-            std::vector<std::uint32_t>& kids = slots[l.family].children;
-            if (kids.empty() || kids.back() != p) kids.push_back(p);
+        for (std::size_t k = 0; k < links[p].size(); ++k) {
+            FamSlots& fs = slots[links[p][k].family];
+            bool again = false; // the same family twice in one person's links
+            for (std::size_t j = 0; j < k; ++j)
+                again = again || links[p][j].family == links[p][k].family;
+            if (again) continue;
+            ++fs.childCount;
+            if (fs.male == kNone && fs.female == kNone) fs.children.push_back(p);
         }
     FindSameParents();
 

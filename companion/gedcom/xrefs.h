@@ -1,7 +1,6 @@
 // Cross-reference identifiers ("@I42@") to dense numbers in the order they are first seen,
-// in one open-addressed table over one buffer of their texts: what an identifier gets
-// depends on its text alone, and interning a million costs no allocation of its own.
-// Plain C++.
+// in one open-addressed table: what an identifier gets depends on its text alone, and
+// interning a million costs no allocation of its own. Plain C++.
 #pragma once
 #include "companion/gedcom/text.h"
 
@@ -20,24 +19,29 @@ class XrefTable {
     std::uint32_t Count() const { return static_cast<std::uint32_t>(starts_.size()); }
     // The identifier's text without its "@"s.
     TextView NameOf(std::uint32_t id) const {
-        return TextView(texts_).substr(starts_[id], End(id) - starts_[id]);
+        std::size_t end = id + 1 < starts_.size() ? starts_[id + 1] : texts_.size();
+        return TextView(texts_).substr(starts_[id], end - starts_[id]);
     }
     void Reserve(std::size_t count);
     // Frees the look-up table; names stay.
-    void DropIndex() { std::vector<std::uint32_t>().swap(slots_); }
+    void DropIndex() { std::vector<Slot>().swap(slots_); }
 
   private:
-    static TextView Bare(TextView xref);
-    static std::uint32_t Hash(TextView text);
-    std::size_t End(std::uint32_t id) const {
-        return id + 1 < starts_.size() ? starts_[id + 1] : texts_.size();
-    }
+    // A short identifier of ASCII characters is its own key (seven bits a character, so a
+    // look-up reads one slot and no text); a longer one has a hash, with the top bit set,
+    // and its text decides.
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t id; // identifier + 1; 0 for an empty slot
+    };
+    static std::uint64_t KeyOf(TextView text);
+    static std::size_t Home(std::uint64_t key, std::size_t mask);
+    bool Matches(const Slot& slot, std::uint64_t key, TextView text) const;
     void Grow();
 
     Text texts_;                        // every identifier's text, one after another
     std::vector<std::uint32_t> starts_; // where each identifier's text begins
-    std::vector<std::uint32_t> hashes_; // each identifier's hash, for growing the table
-    std::vector<std::uint32_t> slots_;  // identifier + 1, or 0 for an empty slot
+    std::vector<Slot> slots_;           // a power of two of them, at most half in use
 };
 
 } // namespace gedcom
