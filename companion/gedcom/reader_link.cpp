@@ -37,6 +37,7 @@ const char* const kRepositories =
 const char* const kEventFamily =
     "families of events other than births, adoptions and sealings (FAMC; the events name no "
     "parents)";
+const char* const kNestedNoteCitations = "citations of notes within the citations of note records";
 const char* const kUnusedNotes = "note records that nothing refers to";
 const char* const kUnusedRepos = "repositories that no source refers to (with their names)";
 
@@ -118,8 +119,10 @@ struct Linker {
                 pages.citations.push_back(c);
     }
 
-    // Gives the pages what they still need: NOTE records' texts, sources.
-    void Resolve(PagesIn in) {
+    // Gives the pages what they still need: NOTE records' texts, sources; and the citations
+    // of those NOTE records, but for a NOTE record's own pages (`noteRecord`), whose notes'
+    // citations are counted instead.
+    void Resolve(PagesIn in, bool noteRecord = false) {
         Pages& pages = *in.pages;
         bool notePages = false;
         std::vector<const NoteRec*> cited; // NOTE records whose citations follow
@@ -163,8 +166,13 @@ struct Linker {
             }
             pages.notes = std::move(rebuilt.notes);
         }
-        for (const NoteRec* rec : cited)
-            TakeCitations(pages, rec);
+        for (const NoteRec* rec : cited) {
+            if (!noteRecord)
+                TakeCitations(pages, rec);
+            else if (rec && !rec->cites.citations.empty())
+                s.report->Dropped(kNestedNoteCitations,
+                                  static_cast<std::uint32_t>(rec->cites.citations.size()));
+        }
         std::vector<Pending>().swap(*in.pending);
     }
 
@@ -603,7 +611,7 @@ void Linker::Run() {
     s.ids.DropIndex();
     // NOTE records' own citations first: they go with the notes wherever they are used.
     for (NoteRec& n : s.notes)
-        Resolve(n.Sink());
+        Resolve(n.Sink(), true);
 
     LinkSources();
     LinkPartners();

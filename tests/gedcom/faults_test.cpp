@@ -203,6 +203,18 @@ TEST(GedcomFaults, StandardTagsAreNamedForWhatTheyAre) {
     EXPECT_EQ("_MILT (custom tag)", TagKind("_MILT"));
 }
 
+TEST(GedcomFaults, ANoteRecordCitedInItsOwnCitationIsReadOnce) {
+    ReadResult r = ReadBytes(Gedcom("0 @N1@ NOTE Seen in the register.\n1 SOUR @S1@\n2 NOTE @N1@\n"
+                                    "0 @I1@ INDI\n1 NOTE @N1@\n0 @S1@ SOUR\n1 TITL Register\n"));
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    const Person& p = r.data.persons[0];
+    EXPECT_EQ(std::vector<Text>{u"Seen in the register."}, p.notes);
+    ASSERT_EQ(1u, p.citations.size());
+    EXPECT_EQ(0u, p.citations[0].source);
+    EXPECT_EQ(u"Seen in the register.", p.citations[0].text);
+    EXPECT_EQ(1u, r.report.DroppedCount("citations of notes within the citations of note records"));
+}
+
 TEST(GedcomFaults, NumbersOfChildrenAndMarriagesAreKeptInNotesAndGoOutAgain) {
     ReadResult r = ReadFile("faults/counts.ged");
     ASSERT_TRUE(r.ok) << Describe(r.error);
