@@ -41,15 +41,23 @@ Text Escape(TextView piece) {
     return out;
 }
 
-void Emit(std::string& out, int level, std::string_view tag, TextView piece,
-          std::string_view xref) {
-    out += std::to_string(level);
+// "<level> [<xref>] <tag>", the start of every line.
+void LineStart(std::string& out, int level, std::string_view tag, std::string_view xref) {
+    if (level < 10)
+        out += static_cast<char>('0' + level);
+    else
+        out += std::to_string(level);
     out += ' ';
     if (!xref.empty()) {
         out += xref;
         out += ' ';
     }
     out += tag;
+}
+
+void Emit(std::string& out, int level, std::string_view tag, TextView piece,
+          std::string_view xref) {
+    LineStart(out, level, tag, xref);
     if (!piece.empty()) {
         out += ' ';
         AppendUtf8(out, Escape(piece));
@@ -116,13 +124,7 @@ bool Banned7(char16_t c) {
 // One line of 7.0: no length limit, only a leading "@" doubled.
 void Emit7(std::string& out, int level, std::string_view tag, TextView line,
            std::string_view xref) {
-    out += std::to_string(level);
-    out += ' ';
-    if (!xref.empty()) {
-        out += xref;
-        out += ' ';
-    }
-    out += tag;
+    LineStart(out, level, tag, xref);
     if (!line.empty()) {
         out += ' ';
         if (line[0] == u'@') out += '@';
@@ -147,13 +149,7 @@ void AppendLine(std::string& out, int level, std::string_view tag, TextView valu
             plain = value[i] >= 0x20 && value[i] != u'@';
     }
     if (plain) {
-        out += static_cast<char>('0' + level);
-        out += ' ';
-        if (!xref.empty()) {
-            out += xref;
-            out += ' ';
-        }
-        out += tag;
+        LineStart(out, level, tag, xref);
         if (!value.empty()) {
             out += ' ';
             AppendUtf8(out, value);

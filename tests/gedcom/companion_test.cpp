@@ -42,6 +42,13 @@ class GedcomCommands : public GedcomStoreTest {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // A family file's contents as comparable text.
+    std::vector<std::string> CanonicalOf(const wchar_t* base) {
+        EXPECT_EQ(0u, OpenFamilyFile(base));
+        gedcom::FamilyData d = Contents();
+        CloseFamilyFile();
+        return Canonical(d);
+    }
     static DWORD Persons(const wchar_t* base) {
         for (const FamilyFileEntry& e : ListFamilyFiles())
             if (std::wstring(e.baseName) == base) return e.personCount;
@@ -63,13 +70,7 @@ TEST_F(GedcomCommands, ImportExportAndImportAgain) {
     EXPECT_NE(std::string::npos, out.find("12 individuals, 4 families")) << out;
     ASSERT_EQ(0, Run(L"import \"" + ged + L"\" Again")) << err;
     EXPECT_NE(std::string::npos, out.find("12 persons, 21 events")) << out;
-    ASSERT_EQ(0u, OpenFamilyFile(L"Families"));
-    gedcom::FamilyData first = Contents();
-    CloseFamilyFile();
-    ASSERT_EQ(0u, OpenFamilyFile(L"Again"));
-    gedcom::FamilyData second = Contents();
-    CloseFamilyFile();
-    EXPECT_EQ(Canonical(first), Canonical(second));
+    EXPECT_EQ(CanonicalOf(L"Families"), CanonicalOf(L"Again"));
 }
 
 TEST_F(GedcomCommands, AnExistingFamilyFileIsReplacedOnlyWhenAsked) {
@@ -131,13 +132,7 @@ TEST_F(GedcomCommands, ExportAsGedcom7AndImportAgain) {
     ASSERT_EQ(0, Run(L"import \"" + ged + L"\" Again")) << err;
     EXPECT_NE(std::string::npos, out.find("(UTF-8, GEDCOM 7.0, ")) << out;
     EXPECT_EQ(std::string::npos, out.find("Faults")) << out;
-    ASSERT_EQ(0u, OpenFamilyFile(L"Families"));
-    gedcom::FamilyData first = Contents();
-    CloseFamilyFile();
-    ASSERT_EQ(0u, OpenFamilyFile(L"Again"));
-    gedcom::FamilyData second = Contents();
-    CloseFamilyFile();
-    EXPECT_EQ(Canonical(first), Canonical(second));
+    EXPECT_EQ(CanonicalOf(L"Families"), CanonicalOf(L"Again"));
     for (const wchar_t* args :
          {L"export --gedcom 6 Families x.ged", L"export --gedcom 7 Families", L"export --gedcom"}) {
         EXPECT_EQ(2, Run(args));

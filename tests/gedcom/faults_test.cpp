@@ -1,11 +1,10 @@
 // Files as real programs write them (tests/gedcom/files/faults): each fault is passed over
-// with a report line that names its line and what was done, nothing disappears unreported,
-// and what the family file holds round-trips through both exports.
+// with a report line that names its line and what was done, and nothing disappears
+// unreported (roundtrip_test.cpp takes them through both exports).
 #include "companion/gedcom/eventtags.h"
 #include "companion/gedcom/lines.h"
 #include "companion/gedcom/reader.h"
 #include "companion/gedcom/writer.h"
-#include "tests/gedcom/canonical.h"
 #include "tests/gedcom/test_files.h"
 #include "values/dates.h"
 
@@ -290,35 +289,6 @@ TEST(GedcomFaults, TheExportGivesOtherProgramsTheWholeName) {
     std::string text = WriteGedcom(changed, WriteInfo(), &written);
     EXPECT_NE(std::string::npos, text.find("1 NOTE GEDCOM name: Wolfgang Amadeus")) << text;
     EXPECT_NE(std::string::npos, text.find("/Mozzart/")) << text;
-}
-
-const char* const kFaultFiles[] = {
-    "faults/pointers.ged",   "faults/duplicate_xref.ged", "faults/lines.ged",
-    "faults/control.ged",    "faults/two_famc.ged",       "faults/families.ged",
-    "faults/names.ged",      "faults/counts.ged",         "faults/standard.ged",
-    "faults/ansel_utf8.ged", "faults/latin1_utf8.ged",    "faults/truncated.ged",
-};
-
-TEST(GedcomFaults, WhatTheyGiveRoundTripsThroughBothExports) {
-    for (const char* file : kFaultFiles) {
-        ReadResult first = ReadFile(file);
-        ASSERT_TRUE(first.ok) << file << ": " << Describe(first.error);
-        for (bool version7 : {false, true}) {
-            SCOPED_TRACE(std::string(file) + (version7 ? " as 7.0" : " as 5.5.1"));
-            WriteInfo info;
-            info.version7 = version7;
-            Report written;
-            std::string text = WriteGedcom(first.data, info, &written);
-            EXPECT_TRUE(written.dropped.empty()) << FormatReport(written);
-            ReadResult second = ReadBytes(text);
-            ASSERT_TRUE(second.ok) << Describe(second.error);
-            EXPECT_EQ(Canonical(first.data), Canonical(second.data)) << text;
-            EXPECT_TRUE(second.report.faults.empty()) << FormatReport(second.report);
-            EXPECT_TRUE(second.report.dropped.empty()) << FormatReport(second.report);
-            Report again;
-            EXPECT_EQ(text, WriteGedcom(second.data, info, &again));
-        }
-    }
 }
 
 } // namespace

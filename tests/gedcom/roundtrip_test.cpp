@@ -9,9 +9,14 @@ using namespace gedcom;
 
 namespace {
 
-const char* const kFiles[] = {"names.ged",         "events.ged",         "families.ged",
-                              "notes_sources.ged", "unknown.ged",        "gedcom7.ged",
-                              "charset_ansel.ged", "charset_utf16be.ged"};
+const char* const kFiles[] = {
+    "names.ged", "events.ged", "families.ged", "notes_sources.ged", "unknown.ged", "gedcom7.ged",
+    "charset_ansel.ged", "charset_utf16be.ged",
+    // Files with faults: what they give round-trips all the same.
+    "faults/pointers.ged", "faults/duplicate_xref.ged", "faults/lines.ged", "faults/control.ged",
+    "faults/two_famc.ged", "faults/families.ged", "faults/names.ged", "faults/counts.ged",
+    "faults/standard.ged", "faults/ansel_utf8.ged", "faults/latin1_utf8.ged",
+    "faults/truncated.ged"};
 
 TEST(GedcomRoundTrip, ExportedFilesReadBackTheSame) {
     for (const char* file : kFiles)
