@@ -68,12 +68,12 @@ bool RecordReader::Fail(Error* error, std::uint32_t line, std::string message) {
     return false;
 }
 
-void RecordReader::Problem(const char* kind, std::uint32_t line, std::string text) {
+void RecordReader::Fault(const char* kind, std::uint32_t line, std::string text) {
     if (report_) report_->Fault(kind, line, std::move(text));
 }
 
 void RecordReader::PassOver(std::uint32_t line, const char* kind, std::string text, int level) {
-    Problem(kind, line, std::move(text));
+    Fault(kind, line, std::move(text));
     skipDeeper_ = level;
 }
 
@@ -136,9 +136,9 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
                 return Fail(error, line_,
                             "this is not a GEDCOM file: it does not begin with \"0 HEAD\"");
             if (skipDeeper_ >= 0) continue;
-            Problem(kLevelless, line_,
-                    "a line without a level number was read as a continuation (CONT) of the "
-                    "line above");
+            Fault(kLevelless, line_,
+                  "a line without a level number was read as a continuation (CONT) of the "
+                  "line above");
             *out = Line{line_, 0, {}, {}, line, true, control};
             return true;
         }
@@ -212,8 +212,8 @@ bool RecordReader::ReadLine(Line* out, Error* error) {
                 continue;
             }
             out->control = true;
-            Problem(kControlChars, line_,
-                    "the control character " + Hex4(c) + " was read as a space");
+            Fault(kControlChars, line_,
+                  "the control character " + Hex4(c) + " was read as a space");
         }
         return true;
     }
@@ -228,10 +228,10 @@ std::uint32_t RecordReader::Shifted(std::uint32_t line, std::uint32_t level, std
         shift += s.shift;
     std::uint32_t placed = level - shift;
     if (placed > depth) {
-        Problem(kLevelSkipped, line,
-                "level " + std::to_string(level) + " has no line of level " +
-                    std::to_string(level - 1) + " above it; it was read as level " +
-                    std::to_string(depth + shift) + ", with the lines under it");
+        Fault(kLevelSkipped, line,
+              "level " + std::to_string(level) + " has no line of level " +
+                  std::to_string(level - 1) + " above it; it was read as level " +
+                  std::to_string(depth + shift) + ", with the lines under it");
         shifts_.push_back({level, static_cast<std::uint32_t>(placed - depth)});
         placed = static_cast<std::uint32_t>(depth);
     }
@@ -255,9 +255,9 @@ void RecordReader::NoteTrailing() {
     }
     if (text) ++lines;
     if (lines)
-        Problem(kAfterTrailer, first,
-                Thousands(lines) + (lines == 1 ? " line" : " lines") +
-                    " after \"0 TRLR\" (the end of the file) were not read");
+        Fault(kAfterTrailer, first,
+              Thousands(lines) + (lines == 1 ? " line" : " lines") +
+                  " after \"0 TRLR\" (the end of the file) were not read");
 }
 
 bool RecordReader::Next(Record* record, Error* error) {
@@ -278,9 +278,9 @@ bool RecordReader::Next(Record* record, Error* error) {
             if (!sawHead_)
                 return Fail(error, line_,
                             "the file is empty: a GEDCOM file begins with \"0 HEAD\"");
-            Problem(kNoTrailer, line_,
-                    "the file ends without \"0 TRLR\": it may have been cut short; what it "
-                    "holds up to here was read");
+            Fault(kNoTrailer, line_,
+                  "the file ends without \"0 TRLR\": it may have been cut short; what it "
+                  "holds up to here was read");
             done_ = true;
             return false;
         }

@@ -72,7 +72,7 @@ class RecordReader {
     // Reports a line that is left out; the lines under it (deeper than `level`, when it has
     // one) go with it.
     void PassOver(std::uint32_t line, const char* kind, std::string text, int level);
-    void Problem(const char* kind, std::uint32_t line, std::string text);
+    void Fault(const char* kind, std::uint32_t line, std::string text);
     // Reports a line that cannot be read and passes over it; false when the text is not GEDCOM.
     [[gnu::noinline]] bool BadLine(std::string why, int level, Error* error);
     // The level a line stands at once earlier levels that skipped a step are taken up.

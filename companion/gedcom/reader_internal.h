@@ -103,7 +103,6 @@ struct NoteRec {
     Text text;
     Pages cites;
     std::vector<Pending> pending;
-    std::uint32_t line = 0;
     bool used = false;
     PagesIn Sink() { return {&cites, &pending}; }
 };
@@ -113,7 +112,6 @@ struct NoteRec {
 struct RepoRec {
     Text name;
     std::vector<NoteIn> notes;
-    std::uint32_t line = 0;
     bool used = false;
 };
 

@@ -321,8 +321,8 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
             temple = CollapseSpaces(k.value);
             s.DropChildren(r, k);
         } else if (IsNote(k)) {
-            bool ordinance = type >= 19 && type <= 23;
-            if (!(ordinance && !k.pointer && k.value == kNoDetailsNote && k.firstChild == kNoNode))
+            if (!(IsOrdinance(type) && !k.pointer && k.value == kNoDetailsNote &&
+                  k.firstChild == kNoNode))
                 NoteTo(s, read.Sink(), r, k);
         } else if (Tag(k, "SOUR")) {
             CitationTo(s, read.Sink(), r, k);
@@ -714,7 +714,6 @@ void TakeNoteRecord(ReaderState& s, const Record& r) {
     s.notes.emplace_back();
     NoteRec& note = s.notes.back();
     note.text = r.Root().value;
-    note.line = r.Root().line;
     for (const Node& n : ChildrenOf(r, r.Root())) {
         if (Tag(n, "SOUR")) {
             s.report->Adjusted(kNoteCitations);
@@ -728,7 +727,6 @@ void TakeNoteRecord(ReaderState& s, const Record& r) {
 void TakeRepo(ReaderState& s, const Record& r) {
     s.repos.emplace_back();
     RepoRec& repo = s.repos.back();
-    repo.line = r.Root().line;
     for (const Node& n : ChildrenOf(r, r.Root())) {
         if (Tag(n, "NAME") && repo.name.empty()) {
             repo.name = n.value;

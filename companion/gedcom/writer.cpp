@@ -438,11 +438,6 @@ bool IsDigits(TextView t) {
     return true;
 }
 
-// LDS ordinances, which GEDCOM 7.0 gives no payload.
-bool IsOrdinance(std::uint16_t type) {
-    return type >= 19 && type <= 23;
-}
-
 void Writer::Line(int level, std::string_view tag, TextView value) {
     AppendLine(out_, level, tag, value, {}, v7_);
 }
@@ -498,7 +493,8 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
     TextView shown = attribute ? TextView(haveValue ? value : e.value) : TextView();
     // 7.0 requires a TYPE of an IDNO; one that names the type itself says nothing more. An
     // attribute without a value or anything else gets one too, to be a structure of 7.0.
-    bool typeLine = v7_ && t.tag && (e.type == 43 || (attribute && shown.empty() && !anything));
+    bool typeLine =
+        v7_ && t.tag && (e.type == TYPE_IDNO || (attribute && shown.empty() && !anything));
     // An event with nothing more to say is asserted with "Y"; an LDS ordinance of 7.0 by a
     // note that says so.
     bool ordinanceNote = v7_ && IsOrdinance(e.type) && !anything;
