@@ -28,7 +28,9 @@ struct DriverState {
     DWORD stepStart = 0;    // tick count when the step was first tried
     DWORD timeoutMs = 3000; // how long a check may wait for its condition
     DWORD waitUntil = 0;
-    int menuPresses = 0; // Down presses the running menu step has made
+    int menuPresses = 0;   // Down presses the running menu step has made
+    HWND typing = nullptr; // the control the running type step types into
+    size_t typed = 0;      // how many of its characters it has typed
     bool finished = false;
     std::wstring problem; // what the failing step found
 };
@@ -352,6 +354,51 @@ Outcome ChooseMenuItem(HWND menuWnd, int id, std::wstring* why) {
     return Outcome::Again;
 }
 
+// Whether the program still has input, posted messages or windows to paint: the driver's
+// actions are posted, and a check or screenshot waits until the program has taken them.
+bool ProgramBusy() {
+    return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE)) != 0;
+}
+
+// Types the text as keys, one run at a time: characters as they arrive from the panel, a line
+// break as a press of Return that the program's loop translates. After a Return the rest waits
+// until the program has taken it, since the loop posts the translated character behind what is
+// already queued, and a Return may press a default button that changes the screen.
+Outcome TypeText(HWND screen, const DriverStep& s, int id, std::wstring* why) {
+    const std::wstring& text = s.words[2];
+    if (!g_driver.typing) {
+        HWND ctl = Reachable(screen, id, why);
+        if (!ctl) return Outcome::Again;
+        SetFocus(ctl);
+        g_driver.typing = ctl;
+        g_driver.typed = 0;
+    } else if (ProgramBusy()) {
+        *why = L"the program's input is still being taken";
+        return Outcome::Again;
+    }
+    HWND ctl = g_driver.typing;
+    if (!IsWindow(ctl)) {
+        g_driver.typing = nullptr;
+        Fail(s, L"control " + std::to_wstring(id) + L" went away while its text was typed");
+    }
+    while (g_driver.typed < text.size()) {
+        wchar_t c = text[g_driver.typed++];
+        if (c != L'\n') {
+            PostMessageW(ctl, WM_CHAR, c, 1);
+            continue;
+        }
+        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(ctl, WM_KEYDOWN, VK_RETURN, scan | 1);
+        PostMessageW(ctl, WM_KEYUP, VK_RETURN, scan | 1 | 0xC0000000);
+        if (g_driver.typed < text.size()) {
+            *why = L"a line break is still being taken";
+            return Outcome::Again;
+        }
+    }
+    g_driver.typing = nullptr;
+    return Outcome::Done;
+}
+
 std::wstring MessageBoxText(HWND box) {
     // The message text is the box's static control that holds text (the icon has none).
     std::wstring text;
@@ -390,6 +437,12 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"screenshot") {
         if (w.size() != 2) Fail(s, L"usage: screenshot <file.png>");
+        // What the screens show once they have taken the input and painted what it changed.
+        if (ProgramBusy()) {
+            why = L"the screens still have input to take or windows to paint";
+            return Outcome::Again;
+        }
+        GdiFlush();
         if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
             Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
@@ -513,19 +566,7 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"type") {
         if (w.size() != 3 || !s.quoted[2]) Fail(s, L"usage: type <control id> \"<text>\"");
-        HWND ctl = Reachable(screen, number(1), &why);
-        if (!ctl) return Outcome::Again;
-        SetFocus(ctl);
-        for (wchar_t c : w[2]) {
-            if (c == L'\n') {
-                PostMessageW(ctl, WM_KEYDOWN, VK_RETURN, 0);
-                PostMessageW(ctl, WM_CHAR, L'\r', 0);
-                PostMessageW(ctl, WM_KEYUP, VK_RETURN, 0xC0000000);
-            } else {
-                PostMessageW(ctl, WM_CHAR, c, 0);
-            }
-        }
-        return Outcome::Done;
+        return TypeText(screen, s, number(1), &why);
     }
     if (verb == L"clear") {
         HWND ctl = Reachable(screen, number(1), &why);
@@ -552,7 +593,10 @@ Outcome RunStep(const DriverStep& s) {
             why = L"no control " + word(2);
             return Outcome::Again;
         }
+        // An edit keeps a line break as CR LF; the script writes it \n.
         std::wstring shown = WindowText(ctl);
+        for (size_t at; (at = shown.find(L"\r\n")) != std::wstring::npos;)
+            shown.erase(at, 1);
         if (shown == w[3]) return Outcome::Done;
         why = L"the text is \"" + shown + L"\"";
         return Outcome::Again;
