@@ -510,6 +510,7 @@ INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 0);
         return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam) ? TRUE : FALSE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID == IDC_COUPLE_EVENTS)

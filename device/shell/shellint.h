@@ -43,8 +43,14 @@ void SipClipScreen(HWND dlg);
 // the pen moves away first. The releasing WM_LBUTTONUP stays in the queue.
 bool ShellWaitForHold(HWND hwnd, POINT screenPt, DWORD delayMs);
 
-// Makes a list view or tree view report tap-and-hold to its parent.
+// Makes a list view or tree view report tap-and-hold to its parent; a list view with a
+// border gets the device's border (below).
 void ShellHookGestures(HWND control);
+// A list view that the dialog manager gave a 3-D client edge for its border gets a plain
+// one-pixel border back; true when the list has a border.
+bool ShellFlattenListBorder(HWND list);
+// Draws the list's one-pixel border in black (after its own non-client painting).
+void ShellPaintListBorder(HWND list);
 
 // Set while a screen's right press is being handed to its dialog procedure as a left press:
 // SHRecognizeGesture then recognises a hold at once and clears it.
