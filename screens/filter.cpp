@@ -5,6 +5,7 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/progress.h"
@@ -55,7 +56,7 @@ void PrepareBar(HWND dlg) {
     const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
     const int bottom = r.bottom < menuBarTop ? r.bottom : menuBarTop;
     PrepareProgress(&g_progress, bottom - 7, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
+                    kProgressThreshold, dlg);
 }
 
 void OnInitDialog(HWND dlg) {
@@ -166,11 +167,7 @@ bool OnPenDown(HWND dlg, LPARAM lParam) {
 }
 
 void OnEraseBackground(HWND dlg, HDC dc) {
-    RECT client;
-    GetClientRect(dlg, &client);
-    EraseTitleStrip(dc, StartupLabel(IDS_LBL_PERSON_FILTER), 0);
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, client.right, client.bottom);
-    DrawProgressEmpty(&g_progress);
+    EraseScreenBackground(dlg, dc, StartupLabel(IDS_LBL_PERSON_FILTER), 0, &g_progress);
 }
 } // namespace
 

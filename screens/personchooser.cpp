@@ -5,7 +5,9 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/controls.h"
+#include "draw/listfit.h"
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
@@ -129,16 +131,15 @@ INT_PTR CALLBACK PersonChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_CHOOSER_LIST,
                                reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        EraseTitleStrip(dc, StartupLabel(IDS_LBL_CHOOSE_PERSON), 0);
-        FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-        DrawProgressEmpty(&g_progress);
+        EraseScreenBackground(dlg, reinterpret_cast<HDC>(wParam),
+                              StartupLabel(IDS_LBL_CHOOSE_PERSON), 0, &g_progress);
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
         return TRUE;
     }

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/listfit.h"
@@ -123,7 +124,7 @@ void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
     RECT r;
     GetWindowRect(list, &r);
     PrepareProgress(bar, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
+                    kProgressThreshold, dlg);
 }
 
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,
@@ -191,9 +192,6 @@ void RebuildList(HWND dlg) {
     ShowControl(dlg, IDC_FILTER_OFF, filtered);
     SetCount(dlg, rows);
     MenuItemEnabled(g_menuBar, IDM_INDEX_TOOLS, IDM_FIND, rows > 0);
-    // The title is cut before the count, or before the filter-off button while it shows.
-    RECT strip = {0, 0, g_screenWidth, kTitleStripHeight};
-    RedrawWindow(dlg, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // Paints the screen while its rows stay blank, then the rows: rebuilt, or the visible ones
@@ -371,17 +369,10 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     return 0;
 }
 
-// The title ends before the count, or before the filter-off button while it is shown.
-int TitleLimit(HWND dlg) {
-    int id = IsWindowVisible(GetDlgItem(dlg, IDC_FILTER_OFF)) ? IDC_FILTER_OFF : IDC_PERSON_COUNT;
-    return ControlLeft(dlg, id);
-}
-
-// The dialog clips its children (WS_CLIPCHILDREN), so the strip never paints over the count.
+// The title ends before the count; the dialog clips its children (WS_CLIPCHILDREN), so the
+// strip never paints over the count or the filter-off button.
 void OnEraseBackground(HWND dlg, HDC dc) {
-    EraseTitleStrip(dc, g_openBaseName, TitleLimit(dlg));
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-    DrawProgressEmpty(&g_progress);
+    EraseScreenBackground(dlg, dc, g_openBaseName, ControlLeft(dlg, IDC_PERSON_COUNT), &g_progress);
 }
 } // namespace
 
@@ -392,6 +383,7 @@ INT_PTR CALLBACK PersonIndexProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_PERSON_LIST,
