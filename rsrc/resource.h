@@ -203,6 +203,8 @@
 #define IDS_MSG_NAME_SAME 40095 // %1 new name
 #define IDS_MSG_NAME_IN_USE_CAPTION 40179
 #define IDS_MSG_NAME_IN_USE 40180 // %1 new name
+#define IDS_MSG_NAME_BACKSLASH_CAPTION 40474
+#define IDS_MSG_NAME_BACKSLASH 40475
 
 // ---- Person index ---------------------------------------------------------------------------
 #define IDC_PERSON_LIST 1000
@@ -301,8 +303,8 @@
 #define IDC_GIVEN_NAME2 1031
 #define IDC_GIVEN_NAME3 1032
 #define IDC_NAME_SUFFIX 1033
-#define IDC_SOUNDEX_CODE 1035     // also in the Soundex calculator
-#define IDM_NEW_PERSON_OPEN 40286 // create, then open the person
+#define IDC_SOUNDEX_CODE 1035            // also in the Soundex calculator
+#define IDM_NEW_PERSON_OPEN 40286        // create, then open the person
 #define IDS_MSG_PERSON_NOT_CREATED 40472 // caption IDS_MSG_NOT_SAVED_CAPTION
 #define IDS_MSG_NAMES_NOT_SAVED 40473    // caption IDS_MSG_NOT_SAVED_CAPTION
 

@@ -137,19 +137,13 @@ void ParentsOf(CEOID person, CEOID* father, CEOID* mother) {
     }
 }
 
-// The position of the person's own Birth event in the event store (by first date). A Birth
-// without a date counts as none: the store sorts it before every dated one, but an unknown
-// birth belongs after the known ones.
+// The position of the person's own Birth event in the event store (by first date, so an
+// undated Birth comes before the dated ones); one without a Birth event sorts last.
 DWORD BirthPosition(CEOID person) {
     KnownPerson* known = Known(person);
     if (known && known->birthPosition != kBirthUnknown) return known->birthPosition;
     CEOID birth = FindOwnEvent(person, EVENT_BIRTH);
-    DWORD date1 = kNoDate, date2, position = kNoBirth;
-    WORD qualifier;
-    int colour;
-    if (birth != kNoEvent && ReadEventDates(birth, &date1, &date2, &qualifier, &colour) == 0 &&
-        date1 != kNoDate)
-        position = IndexOfRecord(g_stores[STORE_EVENT], birth);
+    DWORD position = birth != kNoEvent ? IndexOfRecord(g_stores[STORE_EVENT], birth) : kNoBirth;
     if (known) known->birthPosition = position;
     return position;
 }

@@ -77,7 +77,7 @@ bool PassesFilter(const RecordProps& props) {
 
 bool PassesRestriction(const RecordProps& props, DWORD position) {
     if (position == g_excludedPosition) return false;
-    WORD sex = (PropWord(props, kPersonFlags, 0xFFFF) & kPersonSexMask) >> kPersonSexShift;
+    WORD sex = SexOfFlags(PropWord(props, kPersonFlags, 0xFFFF));
     return g_sexRestriction == SEX_ANY || sex == g_sexRestriction;
 }
 

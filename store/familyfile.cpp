@@ -5,6 +5,7 @@
 #include "device/system/registry.h"
 #include "store/storelayout.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -165,7 +166,10 @@ DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND) return FailureCode();
         oids[i] = 0;
     }
-    if (!oids[STORE_PERSON]) return ERROR_FILE_NOT_FOUND;
+    // The stores that exist are renamed, whichever they are; with none, nothing is there to
+    // rename.
+    if (std::none_of(oids, oids + STORE_COUNT, [](CEOID oid) { return oid != 0; }))
+        return ERROR_FILE_NOT_FOUND;
     // All six or none: on a failure the stores renamed so far get their old names back.
     for (int i = 0; i < STORE_COUNT; ++i) {
         if (!oids[i]) continue;

@@ -18,6 +18,8 @@ TEST_F(Program, ExitCodeIsTheCommandsResult) {
     EXPECT_EQ(6, StoresPresent(L"Jones"));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET"));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET," + std::wstring(31, L'x')));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET,Jones\\"));
+    EXPECT_EQ(6, StoresPresent(L"Jones"));
     EXPECT_EQ(0, RunProgram(L"SETRAPI"));
     EXPECT_EQ(0, RunProgram(L"whatever"));
     EXPECT_EQ(1u, ListFamilyFiles().size());
