@@ -28,9 +28,10 @@ struct DriverState {
     DWORD stepStart = 0;    // tick count when the step was first tried
     DWORD timeoutMs = 3000; // how long a check may wait for its condition
     DWORD waitUntil = 0;
-    int menuPresses = 0;   // Down presses the running menu step has made
-    HWND typing = nullptr; // the control the running type step types into
-    size_t typed = 0;      // how many of its characters it has typed
+    int menuPresses = 0;    // Down presses the running menu step has made
+    HWND typing = nullptr;  // the control the running type step types into
+    size_t typed = 0;       // how many of its characters it has typed
+    bool inputSent = false; // the running tap at or key step gave its input to the system
     bool finished = false;
     std::wstring problem; // what the failing step found
 };
@@ -399,6 +400,48 @@ Outcome TypeText(HWND screen, const DriverStep& s, int id, std::wstring* why) {
     return Outcome::Done;
 }
 
+// A pen tap at a point of the screen, as the system's absolute pointer input.
+std::vector<INPUT> PenInput(const DriverStep& s, int x, int y) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (x < 0 || y < 0 || x >= w || y >= h) Fail(s, L"the point is off the screen");
+    std::vector<INPUT> pen(2);
+    for (INPUT& in : pen) {
+        in.type = INPUT_MOUSE;
+        in.mi.dx = MulDiv(x, 65535, w - 1);
+        in.mi.dy = MulDiv(y, 65535, h - 1);
+    }
+    pen[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    pen[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    return pen;
+}
+
+// key <name> [<count>]: presses and releases of a key of the device's keyboard or buttons.
+std::vector<INPUT> KeyInput(const DriverStep& s) {
+    static const struct {
+        const wchar_t* name;
+        WORD vk;
+    } kKeys[] = {{L"return", VK_RETURN}, {L"up", VK_UP},         {L"down", VK_DOWN},
+                 {L"left", VK_LEFT},     {L"right", VK_RIGHT},   {L"pageup", VK_PRIOR},
+                 {L"pagedown", VK_NEXT}, {L"home", VK_HOME},     {L"end", VK_END},
+                 {L"tab", VK_TAB},       {L"escape", VK_ESCAPE}, {L"back", VK_BACK}};
+    WORD vk = 0;
+    for (const auto& k : kKeys)
+        if (s.words.size() > 1 && s.words[1] == k.name) vk = k.vk;
+    int count = 1;
+    if (!vk || s.words.size() > 3 || (s.words.size() == 3 && !ParseInt(s.words[2], &count)) ||
+        count < 1)
+        Fail(s, L"usage: key return|up|down|left|right|pageup|pagedown|home|end|tab|escape|back "
+                L"[<count>]");
+    std::vector<INPUT> keys(2 * static_cast<size_t>(count));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = vk;
+        keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    return keys;
+}
+
 std::wstring MessageBoxText(HWND box) {
     // The message text is the box's static control that holds text (the icon has none).
     std::wstring text;
@@ -529,6 +572,25 @@ Outcome RunStep(const DriverStep& s) {
         if (!CommandAvailable(screen, id, &why)) return Outcome::Again;
         PostMessageW(screen, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         return Outcome::Done;
+    }
+    if ((verb == L"tap" && word(1) == L"at") || verb == L"key") {
+        // Real input, which the system gives to whatever window is under the pen or has the
+        // focus (the menu bar, the input panel, a list), with what such input brings
+        // (activation, the dialog manager's keys). The step ends when the program has taken it.
+        if (g_driver.inputSent) {
+            if (ProgramBusy()) {
+                why = L"the program's input is still being taken";
+                return Outcome::Again;
+            }
+            g_driver.inputSent = false;
+            return Outcome::Done;
+        }
+        std::vector<INPUT> input = verb == L"key" ? KeyInput(s) : PenInput(s, number(2), number(3));
+        if (SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) != input.size())
+            Fail(s, L"the input was refused");
+        g_driver.inputSent = true;
+        why = L"the program's input is still being taken";
+        return Outcome::Again;
     }
     if (verb == L"tap" || verb == L"hold") {
         HWND ctl = Reachable(screen, number(1), &why);

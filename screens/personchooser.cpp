@@ -74,8 +74,8 @@ void OnNewPerson(HWND dlg) {
 }
 
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
-    if (hdr->idFrom != IDC_CHOOSER_LIST || hdr->code != NM_CLICK) return 0;
-    DWORD position = PersonListPosition(reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem);
+    if (hdr->idFrom != IDC_CHOOSER_LIST) return 0;
+    DWORD position = PersonListPosition(ListActionRow(List(dlg), hdr));
     if (position == kNoPosition) return 0;
     g_chosenPosition = position;
     ClearListSelection(List(dlg));

@@ -359,12 +359,15 @@ void OnCommand(HWND dlg, WPARAM wParam) {
     CommonCommand(dlg, wParam);
 }
 
+// A tapped row, or the selected one when the action key is pressed, opens its person; the row
+// stays the list's focused row, from which the arrow and page keys go on.
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
-    if (hdr->idFrom != IDC_PERSON_LIST || hdr->code != NM_CLICK) return 0;
-    int row = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
+    if (hdr->idFrom != IDC_PERSON_LIST) return 0;
+    int row = ListActionRow(List(dlg), hdr);
     DWORD position = PersonListPosition(row);
     if (position == kNoPosition) return 0;
     ClearListSelection(List(dlg));
+    FocusListRow(List(dlg), row);
     OpenPerson(dlg, position, 0);
     return 0;
 }

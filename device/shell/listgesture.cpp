@@ -39,6 +39,11 @@ static void ReportHold(HWND control, POINT pt) {
 // The hooked list views with a border (one user-interface thread).
 static std::unordered_set<HWND> g_bordered;
 
+static bool IsListView(HWND hwnd) {
+    wchar_t cls[32];
+    return GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && _wcsicmp(cls, WC_LISTVIEWW) == 0;
+}
+
 static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCPAINT: {
@@ -63,6 +68,16 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_RBUTTONUP: return 0; // the press has already opened the context menu
+    case WM_GETDLGCODE: {
+        // The action key (Return) reaches a list, which tells its screen (NM_RETURN), instead
+        // of pressing the screen's OK.
+        LRESULT code = ShellCallOriginal(hwnd, msg, wParam, lParam);
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
+            (m->wParam == VK_RETURN || m->wParam == L'\r') && IsListView(hwnd))
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
     case WM_NCDESTROY: g_bordered.erase(hwnd); return ShellEndSubclass(hwnd, msg, wParam, lParam);
     }
     return ShellCallOriginal(hwnd, msg, wParam, lParam);
@@ -70,8 +85,5 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void ShellHookGestures(HWND control) {
     ShellSubclass(control, GestureHook);
-    wchar_t cls[32];
-    GetClassNameW(control, cls, ARRAYSIZE(cls));
-    if (_wcsicmp(cls, WC_LISTVIEWW) == 0 && ShellFlattenListBorder(control))
-        g_bordered.insert(control);
+    if (IsListView(control) && ShellFlattenListBorder(control)) g_bordered.insert(control);
 }

@@ -32,6 +32,14 @@ void MenuBarRefresh();
 // Destroys the menu bars of a screen that is being destroyed.
 void MenuBarScreenGone(HWND screen);
 
+// The input panel's button in the menu bars' window (sipbutton.cpp): its rectangle in the
+// window, its painting, a press at a client point of the window (false when it is not on the
+// button), and a repaint after the panel went up or down.
+RECT SipButtonRect(HWND host);
+void SipButtonPaint(HWND host, HDC dc);
+bool SipButtonPress(HWND host, LPARAM point);
+void SipButtonChanged();
+
 // Cuts the input panel's rectangle out of the screen's window while the panel is shown,
 // and gives the screen its whole window back while it is hidden. Under Wine the host
 // display stacks a window it shows above every other, whatever the window order says, so

@@ -41,7 +41,7 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               // the place, not the father.
                               "tap $LIST row 1 col 1\n"
                               "expect dialog $EDITOR\n"
-                              "expect focus $QUAL\n"
+                              "expect focus $DATE1\n"
                               "ok\n"
                               "expect dialog $VIEW\n"
                               "tap $LIST row 0 col 2\n"
