@@ -32,6 +32,7 @@ struct DriverState {
     HWND typing = nullptr;  // the control the running type step types into
     size_t typed = 0;       // how many of its characters it has typed
     bool inputSent = false; // the running tap at or key step gave its input to the system
+    int idleTicks = 0;      // ticks of the running screenshot step that found the program idle
     bool finished = false;
     std::wstring problem; // what the failing step found
 };
@@ -39,6 +40,8 @@ struct DriverState {
 DriverState g_driver;
 
 const DWORD kTickMs = 25;
+// Idle ticks in a row before a screenshot is taken.
+const int kIdleTicksBeforeScreenshot = 2;
 
 void WriteError(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -468,6 +471,17 @@ Outcome RunStep(const DriverStep& s) {
     std::wstring& why = g_driver.problem;
     const std::wstring& verb = w[0];
 
+    // A tap at or key step that gave its input ends when the program has taken it, whatever
+    // the input opened (a menu, a message box, another screen).
+    if (g_driver.inputSent) {
+        if (ProgramBusy()) {
+            why = L"the program's input is still being taken";
+            return Outcome::Again;
+        }
+        g_driver.inputSent = false;
+        return Outcome::Done;
+    }
+
     if (verb == L"wait") {
         if (!g_driver.waitUntil) g_driver.waitUntil = GetTickCount() + number(1);
         if (static_cast<LONG>(GetTickCount() - g_driver.waitUntil) < 0) return Outcome::Again;
@@ -480,11 +494,19 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"screenshot") {
         if (w.size() != 2) Fail(s, L"usage: screenshot <file.png>");
-        // What the screens show once they have taken the input and painted what it changed.
+        // What the screens show once they have taken the input and painted what it changed,
+        // and the program has waited for input once since: windows painted in the tick before
+        // reach the screen while the program waits.
         if (ProgramBusy()) {
+            g_driver.idleTicks = 0;
             why = L"the screens still have input to take or windows to paint";
             return Outcome::Again;
         }
+        if (++g_driver.idleTicks < kIdleTicksBeforeScreenshot) {
+            why = L"the screens are being shown";
+            return Outcome::Again;
+        }
+        g_driver.idleTicks = 0;
         GdiFlush();
         if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
             Fail(s, L"the screenshot could not be written");
@@ -577,15 +599,23 @@ Outcome RunStep(const DriverStep& s) {
         // Real input, which the system gives to whatever window is under the pen or has the
         // focus (the menu bar, the input panel, a list), with what such input brings
         // (activation, the dialog manager's keys). The step ends when the program has taken it.
-        if (g_driver.inputSent) {
-            if (ProgramBusy()) {
-                why = L"the program's input is still being taken";
+        std::vector<INPUT> input;
+        if (verb == L"key") {
+            input = KeyInput(s);
+        } else if (word(2) == L"bar") {
+            // tap at bar <button id>: the middle of that button of the screen's menu bar.
+            HWND bar = SHFindMenuBar(screen);
+            RECT r{};
+            if (!bar || !SendMessageW(bar, TB_GETRECT, number(3), reinterpret_cast<LPARAM>(&r))) {
+                why = L"the screen's menu bar has no button " + word(3);
                 return Outcome::Again;
             }
-            g_driver.inputSent = false;
-            return Outcome::Done;
+            MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+            POINT pt = Centre(r);
+            input = PenInput(s, pt.x, pt.y);
+        } else {
+            input = PenInput(s, number(2), number(3));
         }
-        std::vector<INPUT> input = verb == L"key" ? KeyInput(s) : PenInput(s, number(2), number(3));
         if (SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) != input.size())
             Fail(s, L"the input was refused");
         g_driver.inputSent = true;

@@ -124,4 +124,22 @@ TEST(ScreenLook, FittedNamesUseTheirColumnToItsEdge) {
     }
 }
 
+// A screenshot taken right after a tap shows what the tap led to, painted: the same as one
+// taken a second later.
+TEST(ScreenLook, AScreenshotAfterATapWaitsForThePaint) {
+    std::wstring dev = FreshDevice("look-screenshot");
+    MakeFamilyFile(L"Family", People(20));
+    const std::string now = Shot(dev, "tapped"), later = Shot(dev, "later");
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\ntap $LIST row 2\nscreenshot " + now +
+                              "\nwait 1000\nexpect dialog $VIEW\nscreenshot " + later + "\n")));
+    ScreenPixels a = ReadScreenshot(now), b = ReadScreenshot(later);
+    ASSERT_EQ(a.width, 240);
+    ASSERT_EQ(b.width, 240);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); i += 3)
+        differing +=
+            a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    EXPECT_EQ(differing, 0) << "pixels that changed after the screenshot";
+}
+
 } // namespace

@@ -78,8 +78,8 @@ LRESULT CALLBACK TextProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
     }
     LRESULT r = CallWindowProcW(g_editProc, edit, msg, wParam, lParam);
-    // The edit makes and shows its caret when it takes the focus or a tap.
-    if (msg == WM_SETFOCUS || msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) HideCaret(edit);
+    // The edit makes its caret when it takes the focus; without one, nothing blinks.
+    if (msg == WM_SETFOCUS) DestroyCaret();
     return r;
 }
 
@@ -131,7 +131,6 @@ INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         SetFocus(text);
         SendMessageW(text, EM_SETSEL, 0, 0);
-        HideCaret(text);
         if (g_starter) SetTimer(dlg, kStarterTimer, kStarterCheckMs, nullptr);
         return FALSE;
     }
