@@ -31,6 +31,8 @@ struct FontWidths {
 // The fonts measured so far (one user-interface thread; a screen uses two or three).
 std::vector<std::unique_ptr<FontWidths>> g_fonts;
 constexpr size_t kMaxFonts = 16;
+// Set while texts are fitted for a control that sizes what it draws by the measured extents.
+int g_extentsScopes = 0;
 
 bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
     return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
@@ -156,6 +158,11 @@ Advances ProbeAdvances(const LOGFONTW& logical, FontWidths& f) {
     return found;
 }
 
+// How the context's texts are measured now.
+Advances AdvancesOf(FontWidths& f) {
+    return g_extentsScopes > 0 ? Advances::Extents : f.advances;
+}
+
 FontWidths& WidthsOf(HDC dc) {
     LOGFONTW font{};
     GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
@@ -172,7 +179,7 @@ FontWidths& WidthsOf(HDC dc) {
 int Measure(HDC dc, const wchar_t* text, int length) {
     if (length <= 0) return 0;
     FontWidths& f = WidthsOf(dc);
-    if (f.advances == Advances::Extents) return ExtentOf(dc, text, length);
+    if (AdvancesOf(f) == Advances::Extents) return ExtentOf(dc, text, length);
     int width = 0;
     for (int i = 0; i < length; ++i)
         width += Advance(dc, f, text[i]);
@@ -181,10 +188,17 @@ int Measure(HDC dc, const wchar_t* text, int length) {
 
 } // namespace
 
+MeasuredExtents::MeasuredExtents() {
+    ++g_extentsScopes;
+}
+MeasuredExtents::~MeasuredExtents() {
+    --g_extentsScopes;
+}
+
 int FitCount(HDC dc, const wchar_t* text, int length, int width) {
     if (length <= 0 || width < 0) return 0;
     FontWidths& f = WidthsOf(dc);
-    if (f.advances == Advances::Extents) {
+    if (AdvancesOf(f) == Advances::Extents) {
         int fit = 0;
         SIZE size;
         if (!GetTextExtentExPointW(dc, text, length, width, &fit, nullptr, &size)) return 0;
@@ -272,7 +286,7 @@ int DrawMeasuredText(HDC dc, const wchar_t* text, RECT* rect, UINT format) {
     format &= ~static_cast<UINT>(DT_END_ELLIPSIS);
     const int length = static_cast<int>(shown.size());
     FontWidths& f = WidthsOf(dc);
-    if (f.advances == Advances::Extents || !(format & DT_SINGLELINE) || length == 0)
+    if (AdvancesOf(f) == Advances::Extents || !(format & DT_SINGLELINE) || length == 0)
         return DrawTextW(dc, shown.c_str(), length, rect, format);
 
     // The characters at the advances they are drawn with, so that the run (and an underline)

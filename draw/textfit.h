@@ -23,6 +23,17 @@ bool EllipsisShorten(HDC dc, wchar_t* text, int width);
 // a text without a comma is cut (no ellipsis).
 void FitPlace(HDC dc, wchar_t* text, int width);
 
+// While one lives, texts are measured with the extents GetTextExtentExPointW reports, for a
+// control that sizes what it draws by those (a tree view's item labels, whose boxes reach as
+// far as the extents say).
+class MeasuredExtents {
+  public:
+    MeasuredExtents();
+    ~MeasuredExtents();
+    MeasuredExtents(const MeasuredExtents&) = delete;
+    MeasuredExtents& operator=(const MeasuredExtents&) = delete;
+};
+
 // DrawTextW of one line placed by the width measured here: right-aligned and centred texts
 // that fit stand where their drawn width puts them, and DT_END_ELLIPSIS shortens with
 // EllipsisShorten. The text is not changed.

@@ -37,6 +37,8 @@ int g_contextRow = -1;                    // the row the context menu was opened
 ProgressBar g_progress;
 
 const UINT kAutoOpen = WM_APP + 1;
+// Opening a family file of the old format shows the bar from 100 records on.
+constexpr DWORD kProgressThreshold = 100;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_FAMILY_FILE_LIST);
@@ -71,10 +73,7 @@ void SetUpList(HWND dlg) {
     const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - 79, 35, 42};
     const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
     InsertListColumns(list, widths, formats, 3);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100,
-                    dlg);
+    PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
 void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {

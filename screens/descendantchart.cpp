@@ -12,6 +12,7 @@
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "store/eventlists.h"
 #include "store/events.h"
 #include "store/familyfile.h"
@@ -381,9 +382,8 @@ void SetUpTreeAndProgress(HWND dlg) {
     const int width = FitChartTree(dlg, tree, kTreeTop, kTreeMargin);
     RECT fitted;
     GetWindowRect(tree, &fitted);
-    const int barTop = ChartVisibleBottom(dlg) - 7;
-    PrepareProgress(&g_chart.progress, barTop, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold, dlg);
+    const int barTop = ChartVisibleBottom(dlg) - kProgressAboveBottom;
+    PrepareScreenProgress(&g_chart.progress, dlg, barTop, kProgressThreshold);
     if (fitted.bottom > barTop + 1)
         MoveWindow(tree, -1, kTreeTop, width + 2, barTop + 1 - fitted.top, FALSE);
 }

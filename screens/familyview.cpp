@@ -271,7 +271,14 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     HWND control = GetDlgItem(dlg, controlId);
+    // The names are fitted in the font the menu draws them with.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    HFONT menuFont = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                         ? CreateFontIndirectW(&metrics.lfMenuFont)
+                         : nullptr;
     HDC dc = GetDC(dlg);
+    HGDIOBJ oldFont = menuFont ? SelectObject(dc, menuFont) : nullptr;
     RECT dialog;
     GetClientRect(dlg, &dialog);
     g_family.menuPosition = -1;
@@ -285,6 +292,8 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
         AppendMenuW(menu, MF_STRING, kFirstPartnerEntry + k, text);
         if (c.person[k] == g_currentCouple[side]) g_family.menuPosition = k;
     }
+    if (oldFont) SelectObject(dc, oldFont);
+    if (menuFont) DeleteObject(menuFont);
     ReleaseDC(dlg, dc);
     RECT r;
     GetWindowRect(control, &r);

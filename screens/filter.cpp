@@ -11,6 +11,7 @@
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "screens/criterion.h"
 #include "screens/filter_match.h"
 #include "store/familyfile.h"
@@ -55,8 +56,7 @@ void PrepareBar(HWND dlg) {
     GetWindowRect(dlg, &r);
     const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
     const int bottom = r.bottom < menuBarTop ? r.bottom : menuBarTop;
-    PrepareProgress(&g_progress, bottom - 7, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold, dlg);
+    PrepareScreenProgress(&g_progress, dlg, bottom - kProgressAboveBottom, kProgressThreshold);
 }
 
 void OnInitDialog(HWND dlg) {

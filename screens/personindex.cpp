@@ -121,10 +121,7 @@ void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
     const int widths[kPersonColumns] = {width - GetSystemMetrics(SM_CXVSCROLL) - 65, 29, 5, 29};
     const int formats[kPersonColumns] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_LEFT};
     InsertListColumns(list, widths, formats, kPersonColumns);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(bar, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold, dlg);
+    PrepareListProgress(bar, dlg, list, kProgressThreshold);
 }
 
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,

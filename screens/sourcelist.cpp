@@ -14,6 +14,7 @@
 #include "draw/rowpainters.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "store/citations.h"
 #include "store/familyfile.h"
 #include "store/navigation.h"
@@ -51,10 +52,7 @@ void SetUpList(HWND dlg) {
     col.cx = width - GetSystemMetrics(SM_CXVSCROLL);
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold, dlg);
+    PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
 void FillList(HWND dlg) {

@@ -5,6 +5,10 @@
 #include <windowsx.h>
 
 namespace {
+// The keyboard sign's keys: 2 pixels wide, 1 high, 3 apart, 2 pixels inside its frame; the
+// space bar 5 pixels in from the frame's sides.
+constexpr int kKeyWidth = 2, kKeyPitch = 3, kKeyInset = 2, kSpaceInset = 5;
+
 // The button is held down while the pen stays on it (one user-interface thread).
 bool g_pressed;
 
@@ -22,12 +26,15 @@ void PaintKeyboard(HDC dc, const RECT& button, COLORREF ink) {
     HBRUSH brush = CreateSolidBrush(ink);
     RECT frame = {left, top, left + w, top + h};
     FrameRect(dc, &frame, brush);
-    for (int row = 0; row < 2; ++row)
-        for (int x = left + 2; x + 2 <= left + w - 1; x += 3) {
-            RECT key = {x, top + 2 + row * 3, x + 2, top + 3 + row * 3};
+    for (int row = 0; row < 2; ++row) {
+        const int y = top + kKeyInset + row * kKeyPitch;
+        for (int x = left + kKeyInset; x + kKeyWidth <= left + w - 1; x += kKeyPitch) {
+            RECT key = {x, y, x + kKeyWidth, y + 1};
             FillRect(dc, &key, brush);
         }
-    RECT space = {left + 5, top + h - 3, left + w - 5, top + h - 2};
+    }
+    const int spaceY = top + h - 1 - kKeyInset;
+    RECT space = {left + kSpaceInset, spaceY, left + w - kSpaceInset, spaceY + 1};
     FillRect(dc, &space, brush);
     DeleteObject(brush);
 }
