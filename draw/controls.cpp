@@ -101,12 +101,12 @@ void FocusListRow(HWND list, int row) {
     SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
-int ListActionRow(HWND list, const NMHDR* hdr) {
+int ListActionRow(const NMHDR* hdr) {
     if (hdr->code == static_cast<UINT>(NM_CLICK))
         return reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
     if (hdr->code == static_cast<UINT>(NM_RETURN))
         return static_cast<int>(
-            SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            SendMessageW(hdr->hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     return -1;
 }
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +23,8 @@ enum class Advances { Extents, Glyphs };
 struct FontWidths {
     LOGFONTW font;
     Advances advances;
+    bool probed; // advances found by drawing (not needed while the extents are asked for)
+    int height;  // the font's cell height (tmHeight)
     // Glyph advances by character, 256 to a page; -1 until asked.
     std::array<std::unique_ptr<std::array<short, 256>>, 256> pages;
 };
@@ -158,22 +159,44 @@ Advances ProbeAdvances(const LOGFONTW& logical, FontWidths& f) {
     return found;
 }
 
-// How the context's texts are measured now.
+// How the context's texts are measured now; a font is probed when first measured by its own
+// advances.
 Advances AdvancesOf(FontWidths& f) {
-    return g_extentsScopes > 0 ? Advances::Extents : f.advances;
+    if (g_extentsScopes > 0) return Advances::Extents;
+    if (!f.probed) {
+        f.advances = ProbeAdvances(f.font, f);
+        f.probed = true;
+    }
+    return f.advances;
 }
 
+// The font handle seen last and its widths: a painter measures and draws many texts in one
+// font, and a font handle names one font while it exists (a handle given again to a new font
+// differs in its upper bits).
+HFONT g_lastFont;
+FontWidths* g_lastWidths;
+
 FontWidths& WidthsOf(HDC dc) {
+    HFONT handle = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    if (handle == g_lastFont && g_lastWidths) return *g_lastWidths;
     LOGFONTW font{};
-    GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    GetObjectW(handle, sizeof font, &font);
+    FontWidths* found = nullptr;
     for (auto& f : g_fonts)
-        if (SameFont(f->font, font)) return *f;
-    if (g_fonts.size() >= kMaxFonts) g_fonts.erase(g_fonts.begin());
-    g_fonts.push_back(std::make_unique<FontWidths>());
-    FontWidths& f = *g_fonts.back();
-    f.font = font;
-    f.advances = ProbeAdvances(font, f);
-    return f;
+        if (SameFont(f->font, font)) found = f.get();
+    if (!found) {
+        if (g_fonts.size() >= kMaxFonts) g_fonts.erase(g_fonts.begin());
+        g_fonts.push_back(std::make_unique<FontWidths>());
+        found = g_fonts.back().get();
+        found->font = font;
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        found->height = tm.tmHeight;
+        found->probed = false;
+    }
+    g_lastFont = handle;
+    g_lastWidths = found;
+    return *found;
 }
 
 int Measure(HDC dc, const wchar_t* text, int length) {
@@ -276,38 +299,42 @@ void FitPlace(HDC dc, wchar_t* text, int width) {
 }
 
 int DrawMeasuredText(HDC dc, const wchar_t* text, RECT* rect, UINT format) {
-    std::wstring shown = text ? text : L"";
+    // A cell's text, shortened in a copy when asked to; longer texts are drawn as they are.
+    constexpr int kRoom = 512;
+    wchar_t copy[kRoom];
+    const wchar_t* shown = text ? text : L"";
     const int room = rect->right - rect->left;
-    if (format & DT_END_ELLIPSIS) {
-        shown.push_back(L'\0');
-        EllipsisShorten(dc, shown.data(), room);
-        shown.resize(wcslen(shown.c_str()));
+    if ((format & DT_END_ELLIPSIS) && wcslen(shown) < kRoom) {
+        wcscpy(copy, shown);
+        EllipsisShorten(dc, copy, room);
+        shown = copy;
     }
     format &= ~static_cast<UINT>(DT_END_ELLIPSIS);
-    const int length = static_cast<int>(shown.size());
+    const int length = static_cast<int>(wcslen(shown));
     FontWidths& f = WidthsOf(dc);
-    if (AdvancesOf(f) == Advances::Extents || !(format & DT_SINGLELINE) || length == 0)
-        return DrawTextW(dc, shown.c_str(), length, rect, format);
+    if (AdvancesOf(f) == Advances::Extents || !(format & DT_SINGLELINE) || length == 0 ||
+        length > kRoom)
+        return DrawTextW(dc, shown, length, rect, format);
 
     // The characters at the advances they are drawn with, so that the run (and an underline)
     // ends where the fitting measured it; placed in the rectangle as DrawTextW would place it.
-    std::vector<int> advances(length);
+    int advances[kRoom];
     int width = 0;
     for (int i = 0; i < length; ++i)
         width += advances[i] = Advance(dc, f, shown[i]);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
     int x = rect->left;
     if (format & DT_RIGHT)
         x = rect->right - width;
     else if (format & DT_CENTER)
         x = rect->left + (room - width) / 2;
     int y = rect->top;
-    if (format & DT_VCENTER) y = (rect->top + rect->bottom) / 2 - tm.tmHeight / 2;
-    if (format & DT_BOTTOM) y = rect->bottom - tm.tmHeight;
-    const UINT align = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    if (format & DT_VCENTER) y = (rect->top + rect->bottom) / 2 - f.height / 2;
+    if (format & DT_BOTTOM) y = rect->bottom - f.height;
+    const UINT kAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    const UINT align = GetTextAlign(dc);
+    if (align != kAlign) SetTextAlign(dc, kAlign);
     const UINT clip = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
-    ExtTextOutW(dc, x, y, clip, rect, shown.c_str(), length, advances.data());
-    SetTextAlign(dc, align);
-    return tm.tmHeight;
+    ExtTextOutW(dc, x, y, clip, rect, shown, length, advances);
+    if (align != kAlign) SetTextAlign(dc, align);
+    return f.height;
 }

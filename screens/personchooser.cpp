@@ -75,7 +75,7 @@ void OnNewPerson(HWND dlg) {
 
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     if (hdr->idFrom != IDC_CHOOSER_LIST) return 0;
-    DWORD position = PersonListPosition(ListActionRow(List(dlg), hdr));
+    DWORD position = PersonListPosition(ListActionRow(hdr));
     if (position == kNoPosition) return 0;
     g_chosenPosition = position;
     ClearListSelection(List(dlg));

@@ -373,11 +373,11 @@ void OnCommand(HWND dlg, WPARAM wParam) {
 // stays the list's focused row, from which the arrow and page keys go on.
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     if (hdr->idFrom != IDC_PERSON_LIST) return 0;
-    int row = ListActionRow(List(dlg), hdr);
+    int row = ListActionRow(hdr);
     DWORD position = PersonListPosition(row);
     if (position == kNoPosition) return 0;
-    ClearListSelection(List(dlg));
-    FocusListRow(List(dlg), row);
+    ClearListSelection(hdr->hwndFrom);
+    FocusListRow(hdr->hwndFrom, row);
     OpenPerson(dlg, position, 0);
     return 0;
 }

@@ -235,6 +235,7 @@ void MenuBarRefresh() {
     MenuBar* pick = BarToShow();
     HWND show = pick ? pick->toolbar : nullptr;
     if (show != g_shown) {
+        const bool wanted = SipButtonWanted();
         // The new bar first, so the window never shows an empty moment. A bar hidden under
         // the pen never hears that the pen left it: no button of either stays lit.
         if (show) {
@@ -246,7 +247,7 @@ void MenuBarRefresh() {
             SendMessageW(g_shown, TB_SETHOTITEM, (WPARAM)-1, 0);
         }
         g_shown = show;
-        SipButtonChanged();
+        if (SipButtonWanted() != wanted) SipButtonChanged();
     }
     if (!g_host || (show != nullptr) == (IsWindowVisible(g_host) != FALSE)) return;
     if (show)
