@@ -10,7 +10,7 @@ void EraseScreenBackground(HWND dlg, HDC dc, const wchar_t* title, int titleLimi
     GetWindowRect(dlg, &window);
     EraseTitleStrip(dc, title, titleLimit);
     const int bottom = bar ? bar->top - window.top : client.bottom;
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, client.right, bottom);
+    FillBelowTitle(dc, 0, SCALEY(kTitleStripHeight + 1), client.right, bottom);
     if (!bar) return;
     ProgressDc band(bar, dc);
     DrawProgressEmpty(bar, band);

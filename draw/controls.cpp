@@ -64,6 +64,14 @@ void InsertListColumns(HWND list, const int* widths, const int* formats, int cou
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 }
 
+bool SetListColumnWidths(HWND list, const int* widths, int count) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (!header || SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) < count) return false;
+    for (int c = 0; c < count; ++c)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, c, widths[c]);
+    return true;
+}
+
 void AppendListRow(HWND list, LPARAM data) {
     LVITEMW item{};
     item.mask = LVIF_PARAM;
