@@ -206,7 +206,7 @@ void OnPaint(HWND dlg) {
     }
     RECT label;
     GetWindowRect(GetDlgItem(dlg, IDC_PAGE_LABEL), &label);
-    int width = g_screenWidth - SCALEX(2) - (label.right - label.left);
+    int width = ScreenWidth() - SCALEX(2) - (label.right - label.left);
     PaintComposedTitle(dlg, SCALEX(kTitleLeft), width, SexColour(g_currentSex),
                        CurrentPersonDisplayName);
 }

@@ -38,8 +38,8 @@ void Layout(HWND dlg) {
     SIPINFO sip{};
     sip.cbSize = sizeof sip;
     if (!SipGetInfo(&sip)) return;
-    bool panelUp = sip.rcVisibleDesktop.bottom != g_screenHeight;
-    int margin = panelUp ? g_screenHeight - sip.rcVisibleDesktop.bottom : SHELL_MENUBAR_HEIGHT;
+    bool panelUp = sip.rcVisibleDesktop.bottom != ScreenHeight();
+    int margin = panelUp ? ScreenHeight() - sip.rcVisibleDesktop.bottom : SHELL_MENUBAR_HEIGHT;
     HWND edit = GetDlgItem(dlg, IDC_SOURCE_TEXT);
     FitTreeToDialog(dlg, edit, -1, SCALEY(kTitleStripHeight), margin + SCALEY(kTabStripHeight));
     LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
