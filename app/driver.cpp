@@ -515,27 +515,32 @@ Outcome Rotate(const DriverStep& s) {
 
 // The control is shown and wholly where a person sees it: below the navigation bar, above the
 // menu bar and the input panel, within the screen's width (a drop-down list counts with its
-// box closed).
+// box closed, a control without its borders).
 bool OnScreen(HWND ctl, std::wstring* why) {
     if (!IsWindowVisible(ctl)) {
         *why = L"the control is hidden";
         return false;
     }
-    RECT r;
-    GetWindowRect(ctl, &r);
-    wchar_t cls[16];
-    if (GetClassNameW(ctl, cls, 16) && lstrcmpiW(cls, L"ComboBox") == 0) {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        if (GetComboBoxInfo(ctl, &info)) r.bottom = r.top + info.rcItem.bottom + info.rcItem.top;
-    }
+    // Inside its borders, which a screen may leave off its edges (its full-width lists and
+    // edits do).
+    // The borders are what lies left of and above the client area (the right and the bottom
+    // may hold scroll bars too).
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    GetWindowInfo(ctl, &info);
+    const int side = info.rcClient.left - info.rcWindow.left;
+    const int top = info.rcClient.top - info.rcWindow.top;
+    RECT r = {info.rcWindow.left + side, info.rcWindow.top + top, info.rcWindow.right - side,
+              info.rcWindow.bottom - top};
     SIPINFO sip{};
     sip.cbSize = sizeof sip;
     RECT seen = {0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
                  ShellScreenHeight() - SHELL_MENUBAR_HEIGHT};
     if (SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON) && sip.rcVisibleDesktop.bottom < seen.bottom)
         seen.bottom = sip.rcVisibleDesktop.bottom;
-    if (r.left >= seen.left && r.top >= seen.top && r.right <= seen.right &&
+    // A list fitted to the full width stands one pixel (at 96 DPI) off each side.
+    const int slack = SCALEX(1);
+    if (r.left >= seen.left - slack && r.top >= seen.top && r.right <= seen.right + slack &&
         r.bottom <= seen.bottom)
         return true;
     *why = L"the control stands at (" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) +

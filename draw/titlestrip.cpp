@@ -1,10 +1,14 @@
 // Title strips, the background below them and separator lines.
 #include "draw/titlestrip.h"
+#include "device/shell/shell.h"
 #include "device/system/scale.h"
 #include "draw/fonts.h"
 #include "draw/textfit.h"
 
 #include <cwchar>
+
+// The screen's width is the shell's: a device context's HORZRES keeps the width the display had
+// before the screen turned.
 
 // The strip's black line: one pixel high at 96 DPI, from y down.
 static void HorizontalLine(HDC dc, int y, int right) {
@@ -20,7 +24,7 @@ void FitTitleText(HDC dc, const wchar_t* text, int width, wchar_t* out) {
 
 // The text is shortened to its rectangle's own width, so that the ellipsis is never clipped.
 void DrawTitleStrip(HDC dc, const wchar_t* text, int lineY, int x, int d) {
-    const int screenWidth = GetDeviceCaps(dc, HORZRES);
+    const int screenWidth = ShellScreenWidth();
     HorizontalLine(dc, lineY, screenWidth);
 
     RECT rect = {x, 0, d ? d - SCALEX(2) : screenWidth - x - SCALEX(1), lineY};
@@ -38,7 +42,7 @@ void DrawTitleStrip(HDC dc, const wchar_t* text, int lineY, int x, int d) {
 }
 
 void EraseTitleStrip(HDC dc, const wchar_t* text, int d) {
-    RECT strip = {0, 0, GetDeviceCaps(dc, HORZRES), SCALEY(kTitleStripHeight)};
+    RECT strip = {0, 0, ShellScreenWidth(), SCALEY(kTitleStripHeight)};
     HBRUSH white = CreateSolidBrush(0x00FFFFFF);
     FillRect(dc, &strip, white);
     DeleteObject(white);
@@ -55,7 +59,7 @@ void PaintTitle(HWND dialog, const wchar_t* text, int lineY) {
 void PaintComposedTitle(HWND dialog, int x, int w, COLORREF colour, TitleMaker maker) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
-    const int screenWidth = GetDeviceCaps(dc, HORZRES);
+    const int screenWidth = ShellScreenWidth();
     HFONT font = CreateBoldSystemFont();
     HGDIOBJ oldFont = SelectObject(dc, font);
     COLORREF oldColour = SetTextColor(dc, colour);
@@ -85,7 +89,7 @@ void DrawSeparatorNear(HWND dialog, HDC dc, int controlId, bool atBottom) {
     // One pixel high at 96 DPI, ending just above the edge.
     for (int k = 1; k <= SCALEY(1); ++k) {
         MoveToEx(dc, 0, edge.y - k, nullptr);
-        LineTo(dc, GetDeviceCaps(dc, HORZRES), edge.y - k);
+        LineTo(dc, ShellScreenWidth(), edge.y - k);
     }
 }
 

@@ -260,6 +260,8 @@ INT_PTR PageEditorMessage(int storeKind, HWND dlg, UINT msg, WPARAM wParam, LPAR
         // The input panel came or went, or the screen turned.
         if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET)
             FitToInputPanel(dlg, IDC_PAGE_TEXT, SCALEY(kTitleStripHeight), -1);
+        // The title strip spans the turned screen.
+        if (wParam == SETTINGCHANGE_RESET) InvalidateRect(dlg, nullptr, TRUE);
         return TRUE;
     case WM_COMMAND: return OnCommand(dlg, wParam);
     }

@@ -261,7 +261,7 @@ void MenuBarScreenChanged() {
     if (!g_host) return;
     const int w = ShellScreenWidth();
     SetWindowPos(g_host, nullptr, 0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
-                 SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE);
+                 SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     for (MenuBar* bar : g_bars)
         SetWindowPos(bar->toolbar, nullptr, 0, 0, w - SHELL_SIP_BUTTON_WIDTH, SHELL_MENUBAR_HEIGHT,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

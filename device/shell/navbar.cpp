@@ -167,7 +167,7 @@ void NavBarAddScreen(HWND dlg, bool doneButton, ScreenPlacement placement) {
 void NavBarScreenChanged() {
     if (g_bar) {
         SetWindowPos(g_bar, nullptr, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         InvalidateRect(g_bar, nullptr, FALSE);
     }
     // Outermost first, as they were made; each gets its WM_SIZE.
@@ -177,7 +177,7 @@ void NavBarScreenChanged() {
         if (s.placement != SCREEN_AS_MADE) {
             RECT rc = ScreenRect(s.placement);
             SetWindowPos(s.dlg, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         }
         SipClipScreen(s.dlg);
     }

@@ -181,9 +181,11 @@ void SipScreenChanged() {
     if (!g_panel && !g_keyCount) return;
     Relayout();
     if (!g_panel) return;
+    // The keys moved: none of the old picture is kept.
     RECT rc = PanelRect();
     SetWindowPos(g_panel, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(g_panel, nullptr, FALSE);
 }
 
 void SipClipScreen(HWND dlg) {
