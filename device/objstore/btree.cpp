@@ -438,6 +438,27 @@ Rec* IndexAt(const Index* ix, uint32_t pos) {
     return AsLeaf(n)->rec[pos];
 }
 
+uint32_t IndexRun(const Index* ix, uint32_t pos, uint32_t n, Rec** out) {
+    uint32_t got = 0;
+    while (got < n && pos < ix->count) {
+        const BNode* node = ix->root;
+        uint32_t at = pos;
+        while (!node->leaf) {
+            const Inner* in = AsInner(node);
+            int k = 0;
+            while (at >= in->cnt[k])
+                at -= in->cnt[k++];
+            node = in->kid[k];
+        }
+        const Leaf* l = AsLeaf(node);
+        uint32_t take = std::min<uint32_t>(l->n - at, n - got);
+        std::memcpy(out + got, l->rec + at, take * sizeof(Rec*));
+        got += take;
+        pos += take;
+    }
+    return got;
+}
+
 int64_t IndexRank(const Index* ix, const Rec* r) {
     const BNode* n = ix->root;
     if (!n) return -1;
