@@ -503,3 +503,61 @@ TEST(Filter, ANewPersonIsEvaluatedWhileCriteriaAreActive) {
                               "expect row $LIST 1 col 0 \"Smith, John\"\n")));
     EXPECT_EQ(Matched(), (std::set<std::wstring>{L"John", L"Sue"}));
 }
+
+// A family of several evaluation runs (2,048 persons each), criteria on events before those on
+// names, and living only: the bits and the rows come out as the criteria say, the rows as the
+// index lists them; an unchanged dialog leaves them as they are.
+TEST(Filter, AFamilyOfManyRunsIsFilteredExactly) {
+    const wchar_t* surnames[] = {L"Smith", L"smith", L"Stone",      L"Sanders",
+                                 L"Jones", L"Brown", L"\u0160imek", L"Ash"};
+    const wchar_t* places[] = {L"Bath", L"York", L"Hull", L"Paris", L""};
+    std::vector<std::wstring> given;
+    std::vector<FilterPerson> people;
+    std::set<std::wstring> expected;
+    std::wstring first; // the first row: the lowest surname, then given name, that matches
+    const int count = 5000;
+    given.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"G%04d", i);
+        given.push_back(name);
+        FilterPerson p{surnames[i % 8], given.back().c_str()};
+        p.birthPlace = places[(i / 8) % 5];
+        p.deathEvent = i % 3 == 0;
+        people.push_back(p);
+        const std::wstring surname = p.surname, place = p.birthPlace;
+        bool placeHasA = place.find_first_of(L"aA") != std::wstring::npos;
+        // Begins with "s" in either case; the accented capital is another letter.
+        if (placeHasA && (surname[0] == L'S' || surname[0] == L's') && !p.deathEvent) {
+            expected.insert(given.back());
+            if (surname == L"Sanders" && first.empty()) first = L"Sanders, " + given.back();
+        }
+    }
+    std::wstring dev = FreshDevice("filter-many-runs");
+    MakeFilterFamily(people);
+    const std::string rows = std::to_string(expected.size());
+    const std::string firstRow(first.begin(), first.end()); // ASCII
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\nexpect rows $LIST 5000\n"
+                              "command $OPEN_FILTER\nexpect dialog $FILTER\n" +
+                              Add("$B1", "B", "$TEXT_OP", "c", "a") + Add("$B2", "", "", "", "s") +
+                              "tap $LIVING\nok\nexpect dialog $INDEX\n"
+                              "expect rows $LIST " +
+                              rows + "\nexpect text $COUNT \"" + rows +
+                              "\"\n"
+                              "expect row $LIST 0 col 0 \"" +
+                              firstRow +
+                              "\"\n"
+                              "command $OPEN_FILTER\nexpect dialog $FILTER\nok\n"
+                              "expect dialog $INDEX\nexpect rows $LIST " +
+                              rows + "\nexpect row $LIST 0 col 0 \"" + firstRow + "\"\n")));
+    // The bits do not depend on the living-only choice: every person meeting both criteria.
+    std::set<std::wstring> bits;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring surname = people[i].surname, place = people[i].birthPlace;
+        if (place.find_first_of(L"aA") != std::wstring::npos &&
+            (surname[0] == L'S' || surname[0] == L's'))
+            bits.insert(given[i]);
+    }
+    EXPECT_EQ(Matched(), bits);
+    EXPECT_LT(expected.size(), bits.size());
+}
