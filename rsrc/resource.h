@@ -1,6 +1,6 @@
 // Identifiers of the resource library KinfolioRsrc.dll: dialogs, menu bars, context menus,
-// the bitmap, strings, commands and controls. Only #define lines, so that both the C++
-// compiler and windres read it.
+// the bitmap, strings, commands and controls; and the program's icon. Only #define lines, so
+// that both the C++ compiler and windres read it.
 //
 // Commands and strings share the range 40000-40499 and control ids repeat between dialogs;
 // where one number has several roles, each role has its own name. Start-up labels carry their
@@ -76,6 +76,10 @@
 
 // ---- Bitmap: previous-page and next-page images, 16 x 16 each, side by side ---------------
 #define IDB_PAGE_ARROWS 146
+
+// ---- The program's icon: 16, 32 and 48 pixels (rsrc/bitmaps/make_icon.py) ------------------
+// In kinfolio.exe itself (app/kinfolio.rc), where the shell and the installer look for it.
+#define IDI_KINFOLIO 1
 
 // ---- Commands every screen falls back to ----------------------------------------------------
 #define IDM_VIEW_OPTION 40020
