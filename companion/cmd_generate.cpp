@@ -1,8 +1,11 @@
 // generate --persons N [--seed S] <base name>: writes a generated family file of N persons
-// (several lineages over about ten generations) through the record layer.
+// (several lineages over about ten generations) through the record layer, as an unfinished
+// family file (unfinished.h) that replaces one of that name only when it is complete.
 #include "companion/familygen/familygen.h"
 #include "companion/commands.h"
 #include "companion/output.h"
+#include "companion/unfinished.h"
+#include "store/familyfile.h"
 #include "store/storestate.h"
 
 #include <cerrno>
@@ -61,11 +64,27 @@ int CmdGenerate(int argc, wchar_t** argv) {
     FillStoreLetters();
     g_recordHeap = HeapCreate(0, 0, 0);
     FamilyGenStats stats;
-    DWORD e = GenerateFamilyFile(baseName, static_cast<DWORD>(persons), seed, &stats, Progress);
+    RemoveLeftovers();
+    std::wstring temp;
+    DWORD e = CreateUnfinished(L"generate", &temp);
+    if (!e) e = OpenFamilyFile(temp.c_str());
+    if (!e) e = GenerateFamily(static_cast<DWORD>(persons), seed, &stats, Progress);
+    CloseFamilyFile();
     fwprintf(stderr, L"\n");
+    if (!e) e = FinishUnfinished(temp, baseName, true);
     if (e) {
-        Fail(L"cannot write \"" + std::wstring(baseName) + L"\" (error " + std::to_wstring(e) +
-             L")");
+        std::wstring name = L"\"" + std::wstring(baseName) + L"\"";
+        if (e == ERROR_SHARING_VIOLATION)
+            Fail(L"the family file " + name +
+                 L" is open (in Kinfolio or another program); close it there and generate "
+                 L"again. Nothing was added, and " +
+                 name + L" is unchanged");
+        else
+            Fail(L"cannot write " + name + L" (error " + std::to_wstring(e) +
+                 L"); nothing was added");
+        if (DWORD d = DeleteUnfinished(temp))
+            Fail(L"the unfinished family file \"" + temp + L"\" could not be removed (error " +
+                 std::to_wstring(d) + L"); the next import or generate removes it");
         return kExitFailed;
     }
     Out(std::wstring(baseName) + L"\t" + std::to_wstring(stats.persons) + L" persons\t" +

@@ -1,12 +1,14 @@
 // import <file.ged> <base name> [--replace]: reads a GEDCOM file into a new family file.
-// The family file is written under a temporary name and takes its own name only when it
-// is complete; an existing one of that name is replaced only with --replace.
+// The family file is written as an unfinished one (unfinished.h) and takes its own name only
+// when it is complete; an existing one of that name is replaced only with --replace, and
+// never while it is open.
 #include "companion/commands.h"
 #include "companion/gedcom/progressbar.h"
 #include "companion/gedcom/reader.h"
 #include "companion/gedcom/cli.h"
 #include "companion/gedcom/store_io.h"
 #include "companion/output.h"
+#include "companion/unfinished.h"
 #include "store/familyfile.h"
 #include "store/storestate.h"
 
@@ -20,8 +22,6 @@ namespace {
 
 constexpr std::uint64_t kMaxFileBytes = 1ull << 30;
 constexpr std::uint64_t kProgressLines = 10000;
-const wchar_t kTempPrefix[] = L"~import ";
-const wchar_t kOldPrefix[] = L"~replaced ";
 
 bool ReadWholeFile(const wchar_t* path, std::vector<std::uint8_t>* data, std::wstring* why) {
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -58,28 +58,6 @@ bool FamilyFileExists(const wchar_t* baseName) {
     return FindStore(name, kStoreTypes[STORE_PERSON]) != 0;
 }
 
-// Family files left by an import or replacement that did not finish (its process is gone).
-void RemoveLeftovers() {
-    for (const FamilyFileEntry& e : ListFamilyFiles()) {
-        for (const wchar_t* prefix : {kTempPrefix, kOldPrefix}) {
-            size_t n = wcslen(prefix);
-            if (wcsncmp(e.baseName, prefix, n) != 0) continue;
-            DWORD pid = static_cast<DWORD>(wcstoul(e.baseName + n, nullptr, 16));
-            HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
-            bool running = p && WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
-            if (p) CloseHandle(p);
-            if (!running) DeleteFamilyFile(e.baseName);
-        }
-    }
-}
-
-std::wstring ScratchName(const wchar_t* prefix) {
-    wchar_t name[kMaxBaseName + 1];
-    swprintf(name, kMaxBaseName + 1, L"%ls%08lX", prefix,
-             static_cast<unsigned long>(GetCurrentProcessId()));
-    return name;
-}
-
 // Lines of the file, counted from its line-end bytes (also right for UTF-16).
 std::uint64_t CountLines(const std::vector<std::uint8_t>& data) {
     std::uint64_t n = 0;
@@ -99,35 +77,31 @@ void WriteStep(void* context, std::uint64_t done, std::uint64_t total) {
     bar->Show(done, total, 20, 100);
 }
 
-// Moves the finished family file under its name, replacing an old one only when allowed.
-bool TakeName(const std::wstring& temp, const wchar_t* baseName, bool replace) {
-    if (!FamilyFileExists(baseName)) {
-        if (DWORD r = RenameFamilyFile(temp.c_str(), baseName)) {
-            Fail(L"cannot name the new family file \"" + std::wstring(baseName) + L"\" (error " +
-                 std::to_wstring(r) + L")");
-            return false;
-        }
-        return true;
-    }
-    if (!replace) {
-        Fail(L"a family file named \"" + std::wstring(baseName) +
-             L"\" exists already; give --replace to replace it");
-        return false;
-    }
-    std::wstring old = ScratchName(kOldPrefix);
-    if (DWORD r = RenameFamilyFile(baseName, old.c_str())) {
-        Fail(L"cannot replace \"" + std::wstring(baseName) + L"\" (error " + std::to_wstring(r) +
-             L"); it is unchanged");
-        return false;
-    }
-    if (DWORD r = RenameFamilyFile(temp.c_str(), baseName)) {
-        RenameFamilyFile(old.c_str(), baseName);
-        Fail(L"cannot name the new family file \"" + std::wstring(baseName) + L"\" (error " +
-             std::to_wstring(r) + L"); the old one is unchanged");
-        return false;
-    }
-    DeleteFamilyFile(old.c_str());
-    return true;
+// Says why the finished family file could not take its name (FinishUnfinished's result).
+void FailToName(DWORD r, const wchar_t* baseName) {
+    std::wstring name = L"\"" + std::wstring(baseName) + L"\"";
+    if (r == ERROR_ALREADY_EXISTS)
+        Fail(L"a family file named " + name + L" exists already; give --replace to replace it");
+    else if (r == ERROR_SHARING_VIOLATION)
+        Fail(L"the family file " + name +
+             L" is open (in Kinfolio or another program); close it there and import again. "
+             L"Nothing was imported, and " +
+             name + L" is unchanged");
+    else if (r == ERROR_DUP_NAME)
+        Fail(L"a database that is not part of a family file has one of the names of " + name +
+             L"; nothing was imported");
+    else
+        Fail(L"cannot name the new family file " + name + L" (error " + std::to_wstring(r) +
+             L"); nothing was imported");
+}
+
+// Removes the unfinished family file of a failed import; false (and said) when it stays.
+bool RemoveUnfinished(const std::wstring& temp) {
+    DWORD d = DeleteUnfinished(temp);
+    if (d)
+        Fail(L"the unfinished family file \"" + temp + L"\" could not be removed (error " +
+             std::to_wstring(d) + L"); the next import or generate removes it");
+    return d == 0;
 }
 
 } // namespace
@@ -181,8 +155,8 @@ int CmdImport(int argc, wchar_t** argv) {
     }
 
     RemoveLeftovers();
-    std::wstring temp = ScratchName(kTempPrefix);
-    DWORD r = CreateFamilyFile(temp.c_str());
+    std::wstring temp;
+    DWORD r = CreateUnfinished(L"import", &temp);
     if (!r) r = OpenFamilyFile(temp.c_str());
     StoreCounts counts;
     std::wstring what = L"creating the family file";
@@ -193,13 +167,14 @@ int CmdImport(int argc, wchar_t** argv) {
     CloseFamilyFile();
     bar.End();
     if (r) {
-        DeleteFamilyFile(temp.c_str());
         Fail(L"cannot write the family file: " + what + L" failed (error " + std::to_wstring(r) +
              L"); nothing was imported");
+        RemoveUnfinished(temp);
         return kExitFailed;
     }
-    if (!TakeName(temp, baseName, replace)) {
-        DeleteFamilyFile(temp.c_str());
+    if (DWORD n = FinishUnfinished(temp, baseName, replace)) {
+        FailToName(n, baseName);
+        RemoveUnfinished(temp);
         return kExitFailed;
     }
     std::wstring version = info.version.empty() ? L"" : L", GEDCOM " + Wide(info.version);

@@ -24,7 +24,11 @@ bool CheckBaseName(const wchar_t* baseName);
     X(CmdImport, L"import", L"import <file.ged> <base name> [--replace]",                          \
       L"reads a GEDCOM file into a new family file (--replace: over one of that name)")            \
     X(CmdExport, L"export", L"export <base name> <file.ged>",                                      \
-      L"writes the family file as GEDCOM 5.5.1 in UTF-8")
+      L"writes the family file as GEDCOM 5.5.1 in UTF-8")                                          \
+    X(CmdCheck, L"check", L"check",                                                                \
+      L"reads the object store, changing nothing, and says what is damaged (exit code 1)")         \
+    X(CmdSalvage, L"salvage", L"salvage <to-folder>",                                              \
+      L"copies what can still be read of the object store into a new device in the folder")
 
 #define KF_DECLARE_COMMAND(fn, name, usage, help) int fn(int argc, wchar_t** argv);
 KF_COMPANION_COMMANDS(KF_DECLARE_COMMAND)

@@ -1,6 +1,7 @@
 // kinfolio-companion: desktop tools on a Kinfolio device (KINFOLIO_DEVICE), one command per
 // run: kinfolio-companion <command> [arguments].
 #include "companion/commands.h"
+#include "companion/damage.h"
 #include "companion/output.h"
 
 #include <windows.h>
@@ -10,6 +11,14 @@
 #include <io.h>
 
 namespace {
+// The commands that read the object store as it is, damaged or not, or not at all; every
+// other command first makes sure the store can be used.
+bool WorksWithoutTheStore(const wchar_t* name) {
+    for (const wchar_t* n : {L"check", L"salvage", L"registry", L"policy"})
+        if (wcscmp(name, n) == 0) return true;
+    return false;
+}
+
 void Usage(bool toStdout) {
     std::wstring text = L"usage: kinfolio-companion <command> [arguments]\ncommands:\n";
     for (int i = 0; i < g_companionCommandCount; ++i)
@@ -37,6 +46,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < g_companionCommandCount; ++i)
         if (CompareStringOrdinal(name.c_str(), -1, g_companionCommands[i].name, -1, TRUE) ==
             CSTR_EQUAL) {
+            if (!WorksWithoutTheStore(g_companionCommands[i].name) && !ObjectStoreUsable())
+                return kExitFailed;
             int code = g_companionCommands[i].run(argc - 2, argv + 2);
             fflush(stdout);
             return code;

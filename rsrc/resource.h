@@ -100,6 +100,12 @@
 // ---- Start-up -------------------------------------------------------------------------------
 #define IDS_MSG_WRONG_PLATFORM_CAPTION 40109
 #define IDS_MSG_WRONG_PLATFORM 40110
+#define IDS_MSG_STORE_DAMAGED_CAPTION 40484
+#define IDS_MSG_STORE_DAMAGED 40485    // %1 file offset, %2 IDS_STORE_DAMAGE_*
+#define IDS_MSG_STORE_UNREADABLE 40486 // caption IDS_MSG_STORE_DAMAGED_CAPTION; %1 error code
+#define IDS_STORE_DAMAGE_HEADER 40487
+#define IDS_STORE_DAMAGE_CHECKSUM 40488
+#define IDS_STORE_DAMAGE_CONTENTS 40489
 
 // Start-up labels: loaded once into fixed buffers of their own.
 #define IDS_LBL_NO_NAME 40039              // [26] a display name that comes out empty

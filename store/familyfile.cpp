@@ -3,6 +3,7 @@
 #include "store/familyfile.h"
 
 #include "device/system/registry.h"
+#include "store/changegroup.h"
 #include "store/storelayout.h"
 
 #include <algorithm>
@@ -108,6 +109,10 @@ std::vector<FamilyFileEntry> ListFamilyFiles() {
     return files;
 }
 
+void DeleteFamilyFileKey(const wchar_t* baseName) {
+    if (ValidBaseName(baseName)) DeleteFamilyKey(baseName);
+}
+
 DWORD DeleteFamilyFile(const wchar_t* baseName) {
     if (!ValidBaseName(baseName)) return ERROR_INVALID_PARAMETER;
     DWORD last = 0;
@@ -134,21 +139,14 @@ DWORD CreateFamilyFile(const wchar_t* baseName) {
     if (!ValidBaseName(baseName)) return ERROR_INVALID_PARAMETER;
     DWORD r = DeleteFamilyFile(baseName);
     if (r != 0) return r;
-    CEOID made[STORE_COUNT] = {};
+    // No half family file, even on a full device: the six come in one group.
+    ChangeGroup group;
     wchar_t name[CEDB_MAXDBASENAMELEN];
     for (int i = 0; i < STORE_COUNT; ++i) {
         MakeStoreName(baseName, g_storeLetters[i], name);
-        made[i] = CreateStore(i, name);
-        if (made[i]) continue;
-        // No half family file: take back the stores made so far.
-        r = FailureCode();
-        CEGUID volume;
-        CREATE_SYSTEMGUID(&volume);
-        for (int k = 0; k < i; ++k)
-            CeDeleteDatabaseEx(&volume, made[k]);
-        return r;
+        if (!CreateStore(i, name)) return FailureCode();
     }
-    return 0;
+    return group.Keep();
 }
 
 DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName) {
@@ -170,18 +168,15 @@ DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName) {
     // rename.
     if (std::none_of(oids, oids + STORE_COUNT, [](CEOID oid) { return oid != 0; }))
         return ERROR_FILE_NOT_FOUND;
-    // All six or none: on a failure the stores renamed so far get their old names back.
-    for (int i = 0; i < STORE_COUNT; ++i) {
-        if (!oids[i]) continue;
-        MakeStoreName(newBaseName, g_storeLetters[i], name);
-        if (SetStoreName(oids[i], name)) continue;
-        DWORD r = FailureCode();
-        for (int k = 0; k < i; ++k) {
-            if (!oids[k]) continue;
-            MakeStoreName(oldBaseName, g_storeLetters[k], name);
-            SetStoreName(oids[k], name);
+    // All six or none: in one group.
+    {
+        ChangeGroup group;
+        for (int i = 0; i < STORE_COUNT; ++i) {
+            if (!oids[i]) continue;
+            MakeStoreName(newBaseName, g_storeLetters[i], name);
+            if (!SetStoreName(oids[i], name)) return FailureCode();
         }
-        return r;
+        if (DWORD r = group.Keep()) return r;
     }
     // The old key goes before the new one is written, so that a new name differing only in
     // letter case (the same key) keeps its values.

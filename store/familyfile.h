@@ -71,6 +71,9 @@ DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName);
 // Deletes the six stores and the family file's registry key. 0, or the error code of the
 // last store that could not be deleted.
 DWORD DeleteFamilyFile(const wchar_t* baseName);
+// Deletes the family file's registry key (its last-view values), for a family file whose
+// stores were replaced.
+void DeleteFamilyFileKey(const wchar_t* baseName);
 // Deletes every record of the open family file; the stores stay open.
 void EmptyFamilyFile(const FamilyProgress* progress);
 // The store's record count, 0xFFFFFFFF when its information cannot be read.

@@ -2,6 +2,8 @@
 // and deleting a person with everything that names or belongs to the person.
 #include "store/persons.h"
 
+#include "store/changegroup.h"
+#include "store/eventlists.h"
 #include "store/events.h"
 #include "store/filterstate.h"
 #include "store/navigation.h"
@@ -11,6 +13,7 @@
 #include "store/storelayout.h"
 #include "store/storestate.h"
 #include "store/uihooks.h"
+#include "values/eventtypes.h"
 
 namespace {
 
@@ -82,18 +85,22 @@ void FollowPersonInIndex(CEOID record) {
 
 CEOID CreatePerson(const NameSet& names, WORD sex, CEOID father, CEOID mother, DWORD date1,
                    DWORD date2, WORD qualifier) {
+    // One group: a person without a Birth, or a Birth missing from a list, is never written,
+    // even when the device fills up halfway (an undo could not be written then either).
+    ChangeGroup group;
     WORD flags = static_cast<WORD>(sex << kPersonSexShift & kPersonSexMask);
     CEOID person = WritePersonRecord(0, kNoEvent, kNoEvent, flags, names, L"");
     if (person == 0) return 0;
     CEOID birth =
-        WriteEventRecord(0, person, father, mother, date1, date2, 1, qualifier, L"", L"", false);
-    if (birth == 0) {
-        // A person without a Birth has no parents and breaks the lists' front rule: undo.
-        CeDeleteRecord(PersonStore(), person);
+        WriteUnlistedEvent(person, father, mother, date1, date2, EVENT_BIRTH, qualifier, L"", L"");
+    if (birth == 0) return 0;
+    if (DWORD e = AddEventToLists(person, father, mother, birth, EVENT_BIRTH)) {
+        SetLastError(e);
         return 0;
     }
-    if (WriteLongProperty(PersonStore(), person, kPersonBirth, birth) == 0) {
-        DeletePerson(person);
+    if (WriteLongProperty(PersonStore(), person, kPersonBirth, birth) == 0) return 0;
+    if (DWORD e = group.Keep()) {
+        SetLastError(e);
         return 0;
     }
     // The person filter's evaluation hook: nothing happens while no criterion is set.

@@ -241,6 +241,18 @@ int ApplyDelRec(Volume* v, ByteReader& r) {
     if (time) db->modified = time;
     return kOk;
 }
+// The changes of a group in turn. One that does not fit stops the group with memory holding
+// the ones before it: the caller treats that as damage, and memory is rebuilt or dropped.
+int ApplyGroup(Volume* v, ByteReader& r) {
+    if (r.Left() == 0) return kErrFileCorrupt;
+    while (r.Left() > 0) {
+        uint32_t len = r.U32();
+        if (!r.ok || len == 0 || len > r.Left() || r.p[0] == kEntryGroup) return kErrFileCorrupt;
+        if (int e = ApplyEntry(v, r.p, len)) return e;
+        r.p += len;
+    }
+    return kOk;
+}
 } // namespace
 
 Contents::~Contents() {
@@ -285,9 +297,9 @@ void FreeRec(Contents* c, Rec* r) {
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
-    // Every entry but the next CEOID names its database first: only its cursors can move. A
-    // record's entry settles them once the record's new keys are known.
-    if (!v->bulk && n >= 5 && p[0] != kEntryNextOid && p[0] != kEntryPutRec)
+    // Every entry but the next CEOID and a group names its database first: only its cursors
+    // can move. A record's entry settles them once the record's new keys are known.
+    if (!v->bulk && n >= 5 && p[0] != kEntryNextOid && p[0] != kEntryPutRec && p[0] != kEntryGroup)
         CursorsSettle(v, Load32(p + 1), false);
     v->changes++;
     ByteReader r{p, p + n};
@@ -302,6 +314,7 @@ int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
     case kEntryDelDb: return ApplyDelDb(v, r);
     case kEntryPutRec: return ApplyPutRec(v, r);
     case kEntryDelRec: return ApplyDelRec(v, r);
+    case kEntryGroup: return ApplyGroup(v, r);
     default: return kErrFileCorrupt;
     }
 }

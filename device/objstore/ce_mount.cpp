@@ -4,6 +4,7 @@
 
 #include "device/objstore/collation_win32.h"
 #include "device/system/device.h"
+#include "device/system/profile.h"
 
 #include <string>
 
@@ -11,14 +12,7 @@ namespace {
 Volume* g_volume = nullptr;
 unsigned g_epoch = 0;
 std::vector<CeHandle> g_handles;
-
-std::string Utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? size_t(n) : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+VolDamage g_damage; // of the last mount that failed on a damaged volume
 
 // Handle values: 0x40000000 | generation << 12 | slot, never 0 or INVALID_HANDLE_VALUE.
 constexpr uintptr_t kTag = 0x40000000;
@@ -28,6 +22,14 @@ HANDLE Encode(size_t slot, uint16_t gen) {
     return reinterpret_cast<HANDLE>(kTag | uintptr_t(gen & 0x3FFF) << 12 | slot);
 }
 } // namespace
+
+std::string Utf8Path(const std::wstring& w) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? size_t(n) : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
 
 void ObjStoreUnmount() {
     if (g_volume) {
@@ -47,13 +49,35 @@ Volume* CeVolume() {
     if (g_volume && g_epoch == DeviceEpoch()) return g_volume;
     if (g_volume) ObjStoreUnmount(); // the device changed
     g_epoch = DeviceEpoch();
-    std::string path = Utf8(DeviceFile(L"objstore.vol"));
-    int e = VolMount(VolOsWin32(), CollationWin32(), path, &g_volume);
+    std::string path = Utf8Path(DeviceFile(L"objstore.vol"));
+    // A device whose profile gives its object store a size: the files may hold no more.
+    const VolOs* os = VolOsWin32();
+    int limit = DevProfileInt(DEVPROFILE_OBJECTSTOREBYTES, 0);
+    if (limit > 0) os = VolOsLimited(os, uint64_t(limit));
+    int e = VolMount(os, CollationWin32(), path, &g_volume, &g_damage);
     if (e) {
         g_volume = nullptr;
         SetLastError(DWORD(e));
     }
     return g_volume;
+}
+
+DWORD ObjStoreMount(ULONGLONG* damageOffset, DWORD* damageKind) {
+    g_damage = VolDamage{};
+    DWORD e = CeVolume() ? 0 : GetLastError();
+    if (damageOffset) *damageOffset = e == ERROR_FILE_CORRUPT ? g_damage.offset : 0;
+    if (damageKind) *damageKind = e == ERROR_FILE_CORRUPT ? DWORD(g_damage.kind) : 0;
+    return e;
+}
+
+BOOL ObjStoreBeginGroup() {
+    Volume* v = CeVolume();
+    return v && CeOk(VolBeginGroup(v));
+}
+
+BOOL ObjStoreEndGroup(BOOL keep) {
+    Volume* v = CeVolume();
+    return v && CeOk(VolEndGroup(v, keep != FALSE));
 }
 
 bool CeOk(int err) {

@@ -4,39 +4,40 @@
 
 #include <cstring>
 
-int VolCheck(Volume* v) {
-    return Guarded(v, [&] {
-        Contents* c = v->c.get();
-        size_t total = 0;
-        uint64_t live = kFileHeaderSize + kEntryHeaderSize + 5;
-        for (auto& [oid, db] : c->dbs) {
-            live += DbEntrySize(*db);
-            uint64_t bytes = 0;
-            for (const Index& ix : db->idx) {
-                if (!IndexCheck(&ix) || ix.count != db->count) return int(kErrFileCorrupt);
-                for (uint32_t i = 0; i < ix.count; i++) {
-                    const Rec* r = IndexAt(&ix, i);
-                    if (r->db != oid || RecMapFind(&c->recs, r->oid) != r)
-                        return int(kErrFileCorrupt);
-                    if (&ix == &db->idx[0]) {
-                        bytes += r->propBytes;
-                        live += RecEntrySize(r);
-                        // The stored keys are those the properties give.
-                        Rec* fresh =
-                            MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes, r->propCount);
-                        bool same = fresh->keyBytes == r->keyBytes &&
-                                    std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
-                        FreeRec(c, fresh);
-                        if (!same) return int(kErrFileCorrupt);
-                    }
+int CheckContents(Volume* v) {
+    Contents* c = v->c.get();
+    size_t total = 0;
+    uint64_t live = kFileHeaderSize + kEntryHeaderSize + 5;
+    for (auto& [oid, db] : c->dbs) {
+        live += DbEntrySize(*db);
+        uint64_t bytes = 0;
+        for (const Index& ix : db->idx) {
+            if (!IndexCheck(&ix) || ix.count != db->count) return kErrFileCorrupt;
+            for (uint32_t i = 0; i < ix.count; i++) {
+                const Rec* r = IndexAt(&ix, i);
+                if (r->db != oid || RecMapFind(&c->recs, r->oid) != r) return kErrFileCorrupt;
+                if (&ix == &db->idx[0]) {
+                    bytes += r->propBytes;
+                    live += RecEntrySize(r);
+                    // The stored keys are those the properties give.
+                    Rec* fresh =
+                        MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes, r->propCount);
+                    bool same = fresh->keyBytes == r->keyBytes &&
+                                std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
+                    FreeRec(c, fresh);
+                    if (!same) return kErrFileCorrupt;
                 }
             }
-            if (bytes != db->bytes) return int(kErrFileCorrupt);
-            total += db->count;
         }
-        if (total != c->recs.count || live != c->liveBytes) return int(kErrFileCorrupt);
-        return int(kOk);
-    });
+        if (bytes != db->bytes) return kErrFileCorrupt;
+        total += db->count;
+    }
+    if (total != c->recs.count || live != c->liveBytes) return kErrFileCorrupt;
+    return kOk;
+}
+
+int VolCheck(Volume* v) {
+    return Guarded(v, [&] { return CheckContents(v); });
 }
 
 size_t VolMemoryUse(Volume* v) {
@@ -51,7 +52,6 @@ size_t VolMemoryUse(Volume* v) {
 
 int VolCompact(Volume* v) {
     return Guarded(v, [&] {
-        if (!CompactionAlone(v)) return int(kErrSharingViolation);
         if (int e = BeginWrite(v)) return e;
         return CompactLocked(v);
     });

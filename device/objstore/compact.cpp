@@ -1,6 +1,10 @@
 // Compaction: the live databases and records are written to a new file, which then replaces
 // the volume file in one rename. The generation in the shared mapping changes before the
 // rename, so that no process takes the old file's bytes for the new one's.
+//
+// Win32 refuses to rename over a file that any handle has open, this process's own included,
+// so the volume's handle is closed first; if the rename still fails (another process has the
+// file open), the old file is opened again and stays the volume.
 #include "device/objstore/errors.h"
 #include "device/objstore/volstate.h"
 
@@ -39,26 +43,25 @@ bool CompactionPays(const Volume* v, uint64_t fileSize) {
     return fileSize > kMinCompactSize && fileSize > 2 * v->c->liveBytes && CompactionAlone(v);
 }
 
-int CompactLocked(Volume* v) {
-    const VolOs* os = v->os;
-    os->remove(v->tmpPath.c_str());
+int WriteVolumeFile(const VolOs* os, const std::string& path, const Contents& c, uint32_t salt,
+                    uint32_t generation, uint64_t* end) {
+    os->remove(path.c_str());
     VolFile* f = nullptr;
-    if (int e = os->open(v->tmpPath.c_str(), true, &f)) return e;
+    if (int e = os->open(path.c_str(), true, &f)) return e;
     FileHeader h;
-    h.salt = v->salt * 0x9E3779B1u + 0x7F4A7C15u;
-    if (h.salt == v->salt || h.salt == 0) h.salt ^= 0x5A5A5A5Au;
-    h.generation = v->generation + 1;
+    h.salt = salt;
+    h.generation = generation;
     uint8_t hb[kFileHeaderSize];
     EncodeFileHeader(h, hb);
     Writer w;
     w.os = os;
     w.f = f;
-    w.salt = h.salt;
+    w.salt = salt;
     w.error = os->write(f, 0, hb, kFileHeaderSize);
     w.payload.clear();
-    EncodeNextOid(&w.payload, v->c->nextOid);
+    EncodeNextOid(&w.payload, c.nextOid);
     w.Entry();
-    for (auto& [oid, db] : v->c->dbs) {
+    for (auto& [oid, db] : c.dbs) {
         w.payload.clear();
         EncodePutDb(&w.payload, *db, db->modified);
         w.Entry();
@@ -70,25 +73,43 @@ int CompactLocked(Volume* v) {
             w.Entry();
         }
     }
+    *end = w.off + w.buf.size();
+    w.buf.append(size_t(kReserveBytes), '\0'); // space for deletions, as every volume has
     w.Flush();
     if (!w.error) w.error = os->sync(f);
     os->close(f);
-    if (w.error) {
-        os->remove(v->tmpPath.c_str());
-        return w.error;
-    }
-    StoreShared32(&v->shared->generation, h.generation);
-    if (int e = os->replace(v->tmpPath.c_str(), v->path.c_str())) {
-        StoreShared32(&v->shared->generation, v->generation);
-        os->remove(v->tmpPath.c_str());
-        return e;
-    }
+    if (w.error) os->remove(path.c_str());
+    return w.error;
+}
+
+int CompactLocked(Volume* v) {
+    const VolOs* os = v->os;
+    if (v->groupDepth > 0) return kErrSharingViolation; // memory holds what the file does not
+    uint32_t salt = v->salt * 0x9E3779B1u + 0x7F4A7C15u;
+    if (salt == v->salt || salt == 0) salt ^= 0x5A5A5A5Au;
+    uint32_t generation = v->generation + 1;
+    uint64_t end = 0;
+    if (int e = WriteVolumeFile(os, v->tmpPath, *v->c, salt, generation, &end)) return e;
+    StoreShared32(&v->shared->generation, generation);
     WaitForSync(v);
     os->close(v->file);
     v->file = nullptr;
-    v->salt = h.salt;
-    v->generation = h.generation;
-    v->end = w.off;
+    int replaced = os->replace(v->tmpPath.c_str(), v->path.c_str());
+    if (replaced) {
+        StoreShared32(&v->shared->generation, v->generation);
+        os->remove(v->tmpPath.c_str());
+        // The old file is the volume still; memory is unchanged, so the handle is all there
+        // is to restore.
+        if (int e = os->open(v->path.c_str(), false, &v->file)) {
+            v->broken = true;
+            return e;
+        }
+        return replaced == kErrAccessDenied ? int(kErrSharingViolation) : replaced;
+    }
+    v->salt = salt;
+    v->generation = generation;
+    v->end = end;
+    v->allocated = end + kReserveBytes;
     v->dirty = false;
     if (int e = os->open(v->path.c_str(), false, &v->file)) {
         v->broken = true;

@@ -88,18 +88,27 @@ int VolDeleteDb(Volume* v, uint32_t oid) {
         // Open here, or in another process: that one holds the database's byte lock shared.
         for (const Cursor& cur : v->cursors)
             if (cur.used && cur.db == oid) return int(kErrSharingViolation);
-        // Held exclusively while the deletion is written, so that no process opens it meanwhile.
+        // Held exclusively while the deletion is written (in a group: until the group is),
+        // so that no process opens it meanwhile.
         struct ByteLock {
             Volume* v;
             uint64_t byte;
-            ~ByteLock() { v->os->unlockByte(v->lockFile, byte); }
+            bool kept = false;
+            ~ByteLock() {
+                if (!kept) v->os->unlockByte(v->lockFile, byte);
+            }
         };
         uint64_t byte = OpenLockByte(oid);
         if (int e = v->os->lockByte(v->lockFile, byte, true, false))
             return e == kErrLockViolation ? int(kErrSharingViolation) : e;
         ByteLock held{v, byte};
         EncodeDelDb(NewEntry(v), oid);
-        return CommitEntry(v);
+        int e = CommitEntry(v);
+        if (!e && v->groupDepth > 0) {
+            v->groupLocks.push_back(byte);
+            held.kept = true;
+        }
+        return e;
     });
 }
 

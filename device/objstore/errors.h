@@ -4,6 +4,7 @@
 enum : int {
     kOk = 0,
     kErrFileNotFound = 2,
+    kErrAccessDenied = 5,
     kErrInvalidHandle = 6,
     kErrNotEnoughMemory = 8,
     kErrSeek = 25,

@@ -4,8 +4,10 @@
 #include "device/objstore/bytes.h"
 #include "device/objstore/crc32c.h"
 #include "device/objstore/errors.h"
+#include "device/objstore/volume.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,15 +22,65 @@ uint32_t HeaderCheck(const uint8_t* h12, uint64_t off, uint32_t salt) {
     return Crc32c(0, b, sizeof b);
 }
 
-// Whether any valid entry starts in p[1..n) (file offset base + i): damage, not a torn tail.
-bool ValidEntryAfter(const uint8_t* p, size_t n, uint64_t base, uint32_t salt) {
+// What follows the last valid entry: set-aside space, damage (a valid entry further on) or a
+// torn tail.
+void Classify(const uint8_t* p, size_t n, uint64_t base, uint32_t salt, ScanResult* res) {
+    if (AllZero(p, n)) return;
+    if (NextValidEntry(p, n, base, salt)) {
+        res->error = kErrFileCorrupt;
+        res->damage = kDamageChecksum;
+    } else {
+        res->torn = true;
+    }
+}
+} // namespace
+
+bool SolveSalt(const uint8_t* p, size_t avail, uint64_t off, uint32_t* salt) {
+    if (avail < kEntryHeaderSize || Load32(p) != kEntryMagic) return false;
+    // The header check is the CRC of 24 bytes ending in the salt: an affine map of the salt,
+    // one to one, so it is solved by elimination over its 32 columns.
+    uint32_t base = HeaderCheck(p, off, 0);
+    uint32_t target = Load32(p + 12) ^ base;
+    uint32_t vec[32], comb[32];
+    int rank = 0;
+    for (int j = 0; j < 32; j++) {
+        uint32_t x = HeaderCheck(p, off, uint32_t(1) << j) ^ base, c = uint32_t(1) << j;
+        for (int k = 0; k < rank; k++)
+            if ((x ^ vec[k]) < x) x ^= vec[k], c ^= comb[k];
+        if (!x) continue;
+        vec[rank] = x;
+        comb[rank] = c;
+        rank++;
+        // Keep the basis ordered by leading bit, highest first, for the reduction above.
+        for (int k = rank - 1; k > 0 && vec[k] > vec[k - 1]; k--) {
+            std::swap(vec[k], vec[k - 1]);
+            std::swap(comb[k], comb[k - 1]);
+        }
+    }
+    uint32_t s = 0;
+    for (int k = 0; k < rank; k++)
+        if ((target ^ vec[k]) < target) target ^= vec[k], s ^= comb[k];
+    if (target) return false;
+    *salt = s;
+    return CheckEntry(p, avail, off, s) != 0;
+}
+
+bool AllZero(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (Load64(p + i)) return false;
+    for (; i < n; i++)
+        if (p[i]) return false;
+    return true;
+}
+
+size_t NextValidEntry(const uint8_t* p, size_t n, uint64_t base, uint32_t salt) {
     for (size_t i = 1; i + kEntryHeaderSize <= n; i++)
         if (p[i] == 0x4B && Load32(p + i) == kEntryMagic &&
             CheckEntry(p + i, n - i, base + i, salt))
-            return true;
-    return false;
+            return i;
+    return 0;
 }
-} // namespace
 
 void EncodeFileHeader(const FileHeader& h, uint8_t out[kFileHeaderSize]) {
     std::memset(out, 0, kFileHeaderSize);
@@ -81,17 +133,13 @@ ScanResult ScanBuffer(const uint8_t* p, size_t n, uint64_t base, uint32_t salt, 
         if (int e = apply(ctx, p + pos + kEntryHeaderSize, len, base + pos)) {
             res.error = e;
             res.validEnd = base + pos;
+            if (e == kErrFileCorrupt) res.damage = kDamageContents;
             return res;
         }
         pos += size;
     }
     res.validEnd = base + pos;
-    if (pos < n) {
-        if (ValidEntryAfter(p + pos, n - pos, base + pos, salt))
-            res.error = kErrFileCorrupt;
-        else
-            res.torn = true;
-    }
+    if (pos < n) Classify(p + pos, n - pos, base + pos, salt, &res);
     return res;
 }
 
@@ -113,6 +161,7 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
             if (int e = apply(ctx, buf.data() + pos + kEntryHeaderSize, len, at + pos)) {
                 res.error = e;
                 res.validEnd = at + pos;
+                if (e == kErrFileCorrupt) res.damage = kDamageContents;
                 return res;
             }
             pos += size;
@@ -141,8 +190,8 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
     }
     res.validEnd = at;
     if (have == 0) return res;
-    // Something that is not an entry: damage if a valid entry follows, else a torn tail.
-    // This is the rare path, so the rest of the file is read whole.
+    // Something that is not an entry: set-aside zeros, damage if a valid entry follows, else a
+    // torn tail. The rest of the file is read whole: it is short unless something is wrong.
     if (readTo < to) {
         size_t rest = size_t(to - readTo);
         buf.resize(have + rest);
@@ -153,9 +202,6 @@ ScanResult ScanEntries(const VolOs* os, VolFile* f, uint64_t from, uint64_t to, 
         }
         have += got;
     }
-    if (ValidEntryAfter(buf.data(), have, at, salt))
-        res.error = kErrFileCorrupt;
-    else
-        res.torn = true;
+    Classify(buf.data(), have, at, salt, &res);
     return res;
 }

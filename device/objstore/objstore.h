@@ -184,6 +184,26 @@ DWORD CeReadRecordRun(HANDLE hDbase, DWORD count, WORD cPropID, CEPROPID* rgProp
 // so the program closes them here.
 BOOL CeCloseHandle(HANDLE h);
 
+// Not of the platform: what a damaged volume reports (the engine's kinds).
+#define OBJSTORE_DAMAGE_HEADER 1   // the file header does not check
+#define OBJSTORE_DAMAGE_CHECKSUM 2 // an entry does not check, and valid entries follow it
+#define OBJSTORE_DAMAGE_CONTENTS 3 // an entry checks but does not fit the volume
+
+// Not of the platform: mounts the device's volume unless it is mounted. 0, or the error code;
+// for a damaged volume ERROR_FILE_CORRUPT, with the damage's file offset and kind (either may
+// be null). Every other operation then fails with ERROR_FILE_CORRUPT too, and nothing is
+// written to the volume.
+DWORD ObjStoreMount(ULONGLONG* damageOffset, DWORD* damageKind);
+
+// Not of the platform: groups the changes this process makes, up to ObjStoreEndGroup, into
+// one: other processes, a kill and a full disk see all of them or none. Meanwhile this
+// process keeps the volume's write lock (other processes' writes wait). Groups nest; the
+// outermost one writes.
+BOOL ObjStoreBeginGroup();
+// keep FALSE, or changes that cannot be written (ERROR_DISK_FULL...): every change of the
+// group is undone, and FALSE with the last error set when keep was TRUE.
+BOOL ObjStoreEndGroup(BOOL keep);
+
 // Test hook: closes every handle and the volume, so that the next call opens the volume of the
 // device folder anew (a test sets KINFOLIO_DEVICE, calls DeviceReset(), then this).
 void ObjStoreUnmount();

@@ -44,6 +44,15 @@ struct VolOs {
 const VolOs* VolOsPosix();  // os_posix.cpp (native builds)
 const VolOs* VolOsWin32();  // os_win32.cpp (Windows builds)
 const VolOs* VolOsMemory(); // os_memory.cpp: files in memory, for tests and the fuzzer
+// The same files, renamed as Win32 renames them: never over a file that a handle has open.
+const VolOs* VolOsMemoryWin32();
+
+// os_limited.cpp: the files of base on a disk of limit bytes, for tests of a full disk (the
+// device profile's ObjectStoreBytes sets it). A write that would make the files open through
+// it larger than that together writes what fits and fails with kErrDiskFull, as a full disk
+// does. One per process: the last call's base and limit hold (VolOsSetLimit changes it).
+const VolOs* VolOsLimited(const VolOs* base, uint64_t limit);
+void VolOsSetLimit(uint64_t limit);
 
 // Test hooks of the in-memory files.
 void VolMemReset();

@@ -15,6 +15,7 @@
 
 struct MemNode {
     std::vector<uint8_t> data;
+    int handles = 0; // open VolFiles
     const void* lockedBy = nullptr;
     // Byte locks: the holders of each locked byte, all shared or one exclusive.
     struct ByteLock {
@@ -51,6 +52,7 @@ int Open(const char* path, bool create, VolFile** out) {
         it = Fs().files.emplace(path, std::make_shared<MemNode>()).first;
     }
     *out = new VolFile{path, it->second};
+    it->second->handles++;
     return kOk;
 }
 
@@ -59,6 +61,7 @@ void Close(VolFile* f) {
     {
         std::lock_guard<std::mutex> lk(Fs().mu);
         if (f->node->lockedBy == f) f->node->lockedBy = nullptr;
+        f->node->handles--;
         for (auto it = f->node->bytes.begin(); it != f->node->bytes.end();) {
             auto& h = it->second.holders;
             h.erase(std::remove(h.begin(), h.end(), f), h.end());
@@ -165,6 +168,16 @@ int Replace(const char* from, const char* to) {
     return kOk;
 }
 
+// As Win32 does: no file is replaced while a handle has it open.
+int ReplaceUnlessOpen(const char* from, const char* to) {
+    {
+        std::lock_guard<std::mutex> lk(Fs().mu);
+        auto it = Fs().files.find(to);
+        if (it != Fs().files.end() && it->second->handles > 0) return kErrAccessDenied;
+    }
+    return Replace(from, to);
+}
+
 int Remove(const char* path) {
     std::lock_guard<std::mutex> lk(Fs().mu);
     return Fs().files.erase(path) ? kOk : kErrFileNotFound;
@@ -178,10 +191,18 @@ uint64_t Now() {
 const VolOs kMemory = {Open,        Close,   Read,   Write,    Size,       Truncate,
                        SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
                        UnmapShared, Replace, Remove, Now,      true};
+const VolOs kMemoryWin32 = {
+    Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
+    Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, ReplaceUnlessOpen,
+    Remove, Now,    false};
 } // namespace
 
 const VolOs* VolOsMemory() {
     return &kMemory;
+}
+
+const VolOs* VolOsMemoryWin32() {
+    return &kMemoryWin32;
 }
 
 void VolMemReset() {

@@ -11,6 +11,7 @@
 #include "device/objstore/errors.h"
 #include "device/objstore/volstate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -72,7 +73,7 @@ int CatchUpLocked(Volume* v) {
             v->broken = true; // no file until a later call opens it again
             return e;
         }
-        if (int e = LoadFile(v, true)) return e;
+        if (int e = LoadFile(v, true, nullptr)) return e;
         v->stats.reloads++;
         v->broken = false;
         return kOk;
@@ -83,11 +84,16 @@ int CatchUpLocked(Volume* v) {
         v->broken = true;
         return CatchUpLocked(v);
     }
+    v->allocated = size;
     if (size > v->end) {
         ScanResult res = ScanEntries(v->os, v->file, v->end, size, v->salt, ApplyCallback, v);
         v->end = res.validEnd;
-        if (res.error) return res.error;
-        if (res.torn) v->os->truncate(v->file, res.validEnd);
+        if (res.error) {
+            // Part of a group may have been taken in: memory is rebuilt at the next call.
+            v->broken = true;
+            return res.error;
+        }
+        if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
     }
     Publish(v);
     return kOk;
@@ -111,7 +117,9 @@ void WorkerMain(Volume* v) {
             }
             continue;
         }
-        if (v->leased && LoadShared32(&v->shared->want) != v->wantSeen) {
+        if (v->groupDepth > 0) {
+            // A group keeps the lock until it ends.
+        } else if (v->leased && LoadShared32(&v->shared->want) != v->wantSeen) {
             v->grantsSeen = LoadShared32(&v->shared->grants);
             v->yielding = true;
             ReleaseLease(v);
@@ -150,7 +158,7 @@ void StoreShared64(uint64_t* p, uint64_t v) {
     __atomic_store_n(p, v, __ATOMIC_RELEASE);
 }
 
-int LoadFile(Volume* v, bool create) {
+int LoadFile(Volume* v, bool create, VolDamage* damage) {
     uint64_t size = 0;
     if (int e = v->os->size(v->file, &size)) return e;
     uint8_t hb[kFileHeaderSize] = {};
@@ -163,7 +171,10 @@ int LoadFile(Volume* v, bool create) {
     if (!DecodeFileHeader(hb, got, &h)) {
         // Entries after a bad header are damage; a header alone (or less) is a volume whose
         // creation never completed.
-        if (size > kFileHeaderSize || !create) return kErrFileCorrupt;
+        if (size > kFileHeaderSize || !create) {
+            if (damage) *damage = VolDamage{kDamageHeader, 0};
+            return kErrFileCorrupt;
+        }
         h = FileHeader{};
         h.salt = NewSalt(v);
         h.generation = LoadShared32(&v->shared->generation) + 1;
@@ -174,6 +185,11 @@ int LoadFile(Volume* v, bool create) {
         size = kFileHeaderSize;
     }
     CursorsSettle(v, 0, true);
+    if (v->groupDepth > 0) { // what the group took into memory is gone with it
+        v->groupFailed = true;
+        v->group.clear();
+        v->groupChanges = 0;
+    }
     std::unique_ptr<Contents> old = std::move(v->c);
     v->changes++;
     v->c = std::make_unique<Contents>();
@@ -188,10 +204,12 @@ int LoadFile(Volume* v, bool create) {
     }
     v->bulk = false;
     if (res.error) {
+        if (damage && res.damage) *damage = VolDamage{res.damage, res.validEnd};
         v->c = std::move(old);
         return res.error;
     }
-    if (res.torn) v->os->truncate(v->file, res.validEnd);
+    v->allocated = size;
+    if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
     v->salt = h.salt;
     v->generation = h.generation;
     v->end = res.validEnd;
@@ -217,7 +235,10 @@ int Sync(Volume* v) {
                                             buf.size(), v->end, v->salt, ApplyCallback, v);
                 v->end = res.validEnd;
                 v->stats.unlockedReads++;
-                if (res.error) return res.error;
+                if (res.error) {
+                    v->broken = true; // a group may have been taken in halfway
+                    return res.error;
+                }
                 if (!res.torn) return kOk;
             }
         }
@@ -255,31 +276,46 @@ std::string* NewEntry(Volume* v) {
     return &v->entry;
 }
 
-int CommitEntry(Volume* v) {
-    std::string& e = v->entry;
-    size_t payloadSize = e.size() - kEntryHeaderSize;
-    EndEntry(&e, 0, v->end, v->salt);
-    if (v->end + e.size() > (uint64_t(1) << 62)) return kErrDiskFull;
-    if (int err = v->os->write(v->file, v->end, e.data(), e.size())) {
-        v->os->truncate(v->file, v->end);
-        return err;
+namespace {
+const char kZeros[32768] = {};
+
+// Zeros from the allocated end up to at least need (more when the disk allows), so that the
+// entries written below it cannot fail for lack of space. On failure the file is as before.
+int Extend(Volume* v, uint64_t need) {
+    uint64_t from = v->allocated;
+    auto fill = [&](uint64_t to) {
+        for (uint64_t at = from; at < to;) {
+            size_t n = size_t(std::min<uint64_t>(sizeof kZeros, to - at));
+            if (int e = v->os->write(v->file, at, kZeros, n)) return e;
+            at += n;
+        }
+        return int(kOk);
+    };
+    int e = fill(need + kGrowBytes);
+    if (e) e = fill(need);
+    if (e) {
+        v->os->truncate(v->file, from);
+        return e;
     }
-    int err;
-    try {
-        err = ApplyEntry(v, reinterpret_cast<const uint8_t*>(e.data()) + kEntryHeaderSize,
-                         uint32_t(payloadSize));
-    } catch (const std::bad_alloc&) {
-        // The entry is in the file; memory is rebuilt from it at the next call.
-        v->broken = true;
-        v->end += e.size();
-        Publish(v);
-        return kErrNotEnoughMemory;
-    }
-    if (err) { // an entry this volume would not read back: take it out again
-        v->os->truncate(v->file, v->end);
-        return err == kErrFileCorrupt ? kErrInvalidParameter : err;
-    }
-    v->end += e.size();
+    uint64_t size = need;
+    v->os->size(v->file, &size);
+    v->allocated = std::max(size, need);
+    return kOk;
+}
+
+// Takes back bytes written at the end of the entries: zeros over them, as the space was.
+void Unwrite(Volume* v, size_t n) {
+    if (n <= sizeof kZeros && v->os->write(v->file, v->end, kZeros, n) == kOk) return;
+    v->os->truncate(v->file, v->end);
+    v->allocated = v->end;
+}
+
+bool IsDeletion(uint8_t kind) {
+    return kind == kEntryDelDb || kind == kEntryDelRec;
+}
+
+void Written(Volume* v, size_t n) {
+    v->end += n;
     StoreShared64(&v->shared->end, v->end);
     auto now = std::chrono::steady_clock::now();
     v->lastWrite = now;
@@ -288,7 +324,146 @@ int CommitEntry(Volume* v) {
         v->dirty = true;
         v->firstDirty = now;
     }
+}
+
+// In a group: the change is taken into memory now and written with the group.
+int CommitToGroup(Volume* v) {
+    if (v->groupFailed) return kErrInvalidParameter;
+    const std::string& e = v->entry;
+    size_t n = e.size() - kEntryHeaderSize;
+    if (v->group.size() + 4 + n > kMaxEntryBytes - 1) return kErrNotEnoughMemory;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(e.data()) + kEntryHeaderSize;
+    int err;
+    try {
+        v->group.reserve(v->group.size() + 4 + n);
+        err = ApplyEntry(v, p, uint32_t(n));
+    } catch (const std::bad_alloc&) {
+        v->broken = true; // rebuilt from the file, without the group
+        v->groupFailed = true;
+        return kErrNotEnoughMemory;
+    }
+    if (err) return err == kErrFileCorrupt ? kErrInvalidParameter : err;
+    Put32(v->group, uint32_t(n));
+    v->group.append(e, kEntryHeaderSize, n);
+    v->groupChanges++;
+    if (!IsDeletion(p[0])) v->groupDeletesOnly = false;
     return kOk;
+}
+} // namespace
+
+int AppendAtEnd(Volume* v, const char* data, size_t n, bool deletion) {
+    uint64_t end = v->end + n;
+    if (end > (uint64_t(1) << 62)) return kErrDiskFull;
+    uint64_t need = deletion ? end : end + kReserveBytes;
+    if (need > v->allocated)
+        if (int e = Extend(v, need)) return e;
+    if (int e = v->os->write(v->file, v->end, data, n)) {
+        Unwrite(v, n);
+        return e;
+    }
+    return kOk;
+}
+
+int CommitEntry(Volume* v) {
+    if (v->groupDepth > 0) return CommitToGroup(v);
+    std::string& e = v->entry;
+    size_t payloadSize = e.size() - kEntryHeaderSize;
+    const uint8_t* payload = reinterpret_cast<const uint8_t*>(e.data()) + kEntryHeaderSize;
+    EndEntry(&e, 0, v->end, v->salt);
+    if (int err = AppendAtEnd(v, e.data(), e.size(), IsDeletion(payload[0]))) return err;
+    int err;
+    try {
+        err = ApplyEntry(v, payload, uint32_t(payloadSize));
+    } catch (const std::bad_alloc&) {
+        // The entry is in the file; memory is rebuilt from it at the next call.
+        v->broken = true;
+        v->end += e.size();
+        Publish(v);
+        return kErrNotEnoughMemory;
+    }
+    if (err) { // an entry this volume would not read back: take it out again
+        Unwrite(v, e.size());
+        return err == kErrFileCorrupt ? kErrInvalidParameter : err;
+    }
+    Written(v, e.size());
+    return kOk;
+}
+
+int VolBeginGroup(Volume* v) {
+    return Guarded(v, [&] {
+        if (v->groupDepth > 0) {
+            v->groupDepth++;
+            return int(kOk);
+        }
+        if (int e = BeginWrite(v)) return e;
+        v->groupDepth = 1;
+        v->groupFailed = false;
+        v->groupDeletesOnly = true;
+        v->groupChanges = 0;
+        v->group.clear();
+        return int(kOk);
+    });
+}
+
+namespace {
+// Ends the outermost group: writes it, or rebuilds memory from the file without it.
+int FinishGroup(Volume* v, bool keep) {
+    struct Release {
+        Volume* v;
+        ~Release() {
+            for (uint64_t byte : v->groupLocks)
+                v->os->unlockByte(v->lockFile, byte);
+            v->groupLocks.clear();
+            v->group.clear();
+            v->group.shrink_to_fit();
+            v->groupDepth = 0;
+        }
+    } release{v};
+    int err = v->groupFailed ? int(kErrInvalidParameter) : kOk;
+    if (keep && !err) {
+        if (v->groupChanges == 0) return kOk;
+        std::string& e = v->entry;
+        e.clear();
+        BeginEntry(&e);
+        if (v->groupChanges == 1) { // one change needs no group around it
+            e.append(v->group, 4, std::string::npos);
+        } else {
+            e.push_back(char(kEntryGroup));
+            e += v->group;
+        }
+        EndEntry(&e, 0, v->end, v->salt);
+        err = AppendAtEnd(v, e.data(), e.size(), v->groupDeletesOnly);
+        if (!err) {
+            Written(v, e.size());
+            return kOk;
+        }
+    }
+    // Dropped, or it cannot be written: memory goes back to what the file holds. The CEOIDs
+    // the group handed out are not handed out again.
+    if (v->groupChanges > 0 || v->broken) {
+        uint32_t next = v->c->nextOid;
+        v->broken = true;
+        v->groupDepth = 0;
+        if (CatchUpLocked(v) == kOk && v->c->nextOid < next) v->c->nextOid = next;
+    }
+    return keep ? err : int(kOk);
+}
+} // namespace
+
+int VolEndGroup(Volume* v, bool keep) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    if (v->groupDepth <= 0) return kErrInvalidParameter;
+    if (v->groupDepth > 1) {
+        v->groupDepth--;
+        if (!keep) v->groupFailed = true;
+        return kOk;
+    }
+    try {
+        return FinishGroup(v, keep);
+    } catch (const std::bad_alloc&) {
+        v->broken = true;
+        return kErrNotEnoughMemory;
+    }
 }
 
 void WaitForSync(Volume* v) {
@@ -314,8 +489,10 @@ void StopWorker(Volume* v) {
 
 // Mounting and unmounting.
 
-int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path, Volume** out) {
+int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path, Volume** out,
+             VolDamage* damage) {
     *out = nullptr;
+    if (damage) *damage = VolDamage{};
     auto v = std::make_unique<Volume>();
     v->os = os;
     v->coll = coll;
@@ -339,8 +516,10 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
         if (v->lockFile) os->close(v->lockFile);
         return e;
     }
+    // What a compaction killed halfway left behind (compactions run under the lock).
+    os->remove(v->tmpPath.c_str());
     try {
-        e = LoadFile(v.get(), true);
+        e = LoadFile(v.get(), true, damage);
     } catch (const std::bad_alloc&) {
         e = kErrNotEnoughMemory;
     }
@@ -361,6 +540,13 @@ void VolUnmount(Volume* v) {
     if (!v) return;
     {
         std::lock_guard<std::mutex> lk(v->mu);
+        if (v->groupDepth > 0) { // an unfinished group is dropped, and memory no longer the file's
+            for (uint64_t byte : v->groupLocks)
+                v->os->unlockByte(v->lockFile, byte);
+            v->groupLocks.clear();
+            v->groupDepth = 0;
+            v->broken = true;
+        }
         try {
             if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk) CompactLocked(v);
         } catch (const std::bad_alloc&) {
@@ -382,7 +568,7 @@ void VolFlushNow(Volume* v) {
     std::lock_guard<std::mutex> lk(v->mu);
     if (v->dirty && v->file) v->os->sync(v->file);
     v->dirty = false;
-    ReleaseLease(v);
+    if (v->groupDepth == 0) ReleaseLease(v);
 }
 
 VolStats VolGetStats(Volume* v) {
@@ -395,4 +581,9 @@ uint64_t VolFileSize(Volume* v) {
     uint64_t size = 0;
     if (v->file) v->os->size(v->file, &size);
     return size;
+}
+
+uint64_t VolEntriesEnd(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    return v->end;
 }

@@ -25,8 +25,15 @@ enum : uint8_t {
     kEntryDelDb = 3,   // u32 oid
     kEntryPutRec = 4,  // u32 db, u32 oid, u64 time (0: none), u16 count, encoded properties
     kEntryDelRec = 5,  // u32 db, u32 oid, u64 time
+    kEntryGroup = 6,   // changes taken in together: each u32 length, then a payload above
 };
 constexpr size_t kPutRecFixed = 1 + 4 + 4 + 8 + 2;
+
+// The file always extends at least kReserveBytes (zeros) past its last entry, and only
+// deletions may write into that space, so that whatever a full disk stopped halfway can still
+// be deleted. The file grows by kGrowBytes more at a time.
+constexpr uint64_t kReserveBytes = 4096;
+constexpr uint64_t kGrowBytes = 28 * 1024;
 
 // CEOIDs run from 1; the two highest values are never handed out.
 constexpr uint32_t kFirstOid = 1;
@@ -102,7 +109,8 @@ struct Volume {
 
     uint32_t salt = 0;
     uint32_t generation = 0;
-    uint64_t end = 0; // end of the entries taken in
+    uint64_t end = 0;       // end of the entries taken in
+    uint64_t allocated = 0; // the file's size as this process left it or last saw it locked
     std::unique_ptr<Contents> c;
     std::vector<Cursor> cursors;
     uint64_t changes = 1; // bumped by every change taken into memory
@@ -130,6 +138,16 @@ struct Volume {
     std::string keyPart; // scratch for one sort order's key
     std::string props;   // scratch for a record's properties
     std::vector<VolValue> merged;
+
+    // A group under way (VolBeginGroup): its payloads, each with its u32 length, taken into
+    // memory but not yet written; the open-lock bytes of databases it deletes, held
+    // exclusively until it ends.
+    int groupDepth = 0;
+    bool groupFailed = false;
+    bool groupDeletesOnly = true;
+    uint32_t groupChanges = 0;
+    std::string group;
+    std::vector<uint64_t> groupLocks;
 };
 
 // apply.cpp
@@ -153,13 +171,17 @@ void EncodeDelRec(std::string* out, uint32_t db, uint32_t oid, uint64_t time);
 void EncodeNextOid(std::string* out, uint32_t next);
 
 // sync.cpp: taking in other processes' entries, the write lock and its lease, appending.
-int LoadFile(Volume* v, bool create); // under the lock: read the whole file into v->c
-int Sync(Volume* v);                  // at the start of every call
-int BeginWrite(Volume* v);            // takes the write lock (as a lease) and catches up
+// Under the lock: reads the whole file into v->c; damage (may be null) says what is wrong.
+int LoadFile(Volume* v, bool create, VolDamage* damage);
+int Sync(Volume* v);       // at the start of every call
+int BeginWrite(Volume* v); // takes the write lock (as a lease) and catches up
 // Writing one entry: NewEntry gives the buffer to append the payload to, CommitEntry frames,
 // writes and applies it.
 std::string* NewEntry(Volume* v);
 int CommitEntry(Volume* v);
+// Appends bytes at the end of the entries, keeping the reserve (a deletion may use it);
+// on failure the file is as before.
+int AppendAtEnd(Volume* v, const char* data, size_t n, bool deletion);
 void StopWorker(Volume* v);
 void WaitForSync(Volume* v); // before closing or replacing v->file (mu held)
 void ReleaseLease(Volume* v);
@@ -168,10 +190,17 @@ uint64_t LoadShared64(const uint64_t* p);
 void StoreShared32(uint32_t* p, uint32_t v);
 void StoreShared64(uint64_t* p, uint64_t v);
 
+// check.cpp: every invariant of memory (indexes against the records); kErrFileCorrupt.
+int CheckContents(Volume* v);
+
 // compact.cpp
 bool CompactionPays(const Volume* v, uint64_t fileSize);
-bool CompactionAlone(const Volume* v); // no other process stops the file being replaced
+bool CompactionAlone(const Volume* v); // no other process is known to have the file open
 int CompactLocked(Volume* v);
+// Writes the contents as a compacted volume file at path (replacing any file there), with
+// the reserve after its entries, flushed; the end of its entries in *end.
+int WriteVolumeFile(const VolOs* os, const std::string& path, const Contents& c, uint32_t salt,
+                    uint32_t generation, uint64_t* end);
 
 // Cursor helpers (recops.cpp).
 void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);

@@ -46,9 +46,22 @@ enum : uint32_t {
     kSeekValueNextEqual = 0x80,
 };
 
+// What is wrong with a damaged volume file, and where.
+enum : int {
+    kDamageNone = 0,
+    kDamageHeader = 1,   // the file header does not check, and entries follow it
+    kDamageChecksum = 2, // an entry does not check, and a valid entry follows it
+    kDamageContents = 3, // an entry checks but does not fit the volume (an unknown database...)
+};
+struct VolDamage {
+    int kind = kDamageNone;
+    uint64_t offset = 0;
+};
+
 // Opens (creating when missing) the volume at path. Fails with kErrFileCorrupt, leaving the
-// file untouched, when an entry before the end is damaged.
-int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path, Volume** out);
+// file untouched, when an entry before the end is damaged (*damage says where, when given).
+int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path, Volume** out,
+             VolDamage* damage = nullptr);
 // Flushes, gives up the lock, compacts when that pays, closes.
 void VolUnmount(Volume* v);
 
@@ -88,6 +101,43 @@ int VolReadRun(Volume* v, int cursor, uint32_t most, VolReadSink sink, void* ctx
 int VolWrite(Volume* v, int cursor, uint32_t oid, const VolValue* vals, size_t n, uint32_t* outOid);
 int VolDeleteRecord(Volume* v, int cursor, uint32_t oid);
 
+// Groups the changes that follow, up to the matching VolEndGroup, into one journal entry:
+// other processes, a kill and a full disk see all of them or none. Until then the volume
+// keeps its write lock (other writers wait) and this process sees the changes as made.
+// Groups nest; only the outermost one writes.
+int VolBeginGroup(Volume* v);
+// Writes the group (keep), or drops it: then, or when the entry cannot be written, every
+// change of the group is undone in memory and the file is as before. kErrInvalidParameter
+// without a group; a group abandoned inside (keep false) fails the outer one too.
+int VolEndGroup(Volume* v, bool keep);
+
+// What a read of a volume file that may be damaged found (VolCheckFile, VolSalvage).
+struct VolProblem {
+    int kind;        // kDamageHeader; kDamageChecksum: a range that holds no valid entry, with
+                     // valid entries after it; kDamageContents: an entry that does not fit
+    uint64_t offset; // where the header, range or entry starts
+    uint64_t length;
+};
+struct VolFileReport {
+    uint64_t fileSize = 0;
+    uint64_t entries = 0; // valid entries
+    uint64_t databases = 0, records = 0;
+    std::vector<VolProblem> problems;
+    uint64_t tornAt = 0, tornBytes = 0; // an unfinished last write (a mount cuts it off)
+    int indexError = 0;                 // kErrFileCorrupt when an index disagrees with records
+};
+// Reads the volume file at path, changing nothing (its lock is held while it is read), and
+// checks every entry, then every index against the records. 0 (problems are listed in
+// *out), or the error of reading the file.
+int VolCheckFile(const VolOs* os, const VolCollation* coll, const std::string& path,
+                 VolFileReport* out);
+// Reads the volume file at from as VolCheckFile does and writes every database and record
+// it could read, as their last readable entries left them and under their CEOIDs, into a
+// new volume file at to (kErrAlreadyExists when there is a file). Records of a database
+// whose own entry was lost go into a database named "~salvaged <its CEOID>".
+int VolSalvage(const VolOs* os, const VolCollation* coll, const std::string& from,
+               const std::string& to, VolFileReport* out);
+
 // Test and measurement hooks.
 struct VolStats {
     uint64_t locks = 0;         // times this mount took the file lock
@@ -96,8 +146,9 @@ struct VolStats {
     uint64_t flushes = 0;       // flushes of the volume file
 };
 VolStats VolGetStats(Volume* v);
-int VolCompact(Volume* v);       // rewrites the file now
-int VolCheck(Volume* v);         // checks every invariant of memory; kErrFileCorrupt if one fails
-size_t VolMemoryUse(Volume* v);  // bytes held for records, indexes and tables
-uint64_t VolFileSize(Volume* v); // bytes of the volume file
-void VolFlushNow(Volume* v);     // flushes and gives up the lease at once
+int VolCompact(Volume* v);         // rewrites the file now
+int VolCheck(Volume* v);           // checks every invariant of memory; kErrFileCorrupt if one fails
+size_t VolMemoryUse(Volume* v);    // bytes held for records, indexes and tables
+uint64_t VolFileSize(Volume* v);   // bytes of the volume file
+uint64_t VolEntriesEnd(Volume* v); // where its entries end (the reserve follows)
+void VolFlushNow(Volume* v);       // flushes and gives up the lease at once

@@ -1,6 +1,6 @@
 // Several processes on one device: two writers at once, a writer killed at random moments
-// (TerminateProcess) after which every call it had completed is still there, and a database
-// another process has open.
+// (TerminateProcess), some of them in the middle of a compaction, after which every call it
+// had completed is still there, and a database another process has open.
 #include "tests/objstore/ce_fixture.h"
 
 #include <map>
@@ -12,7 +12,20 @@ namespace {
 struct Worker {
     PROCESS_INFORMATION pi = {};
     HANDLE out = nullptr;
+    // Under heavy load Wine's CreateProcessW fails now and then (error 1359, an internal
+    // error): that is said and the start tried again.
     bool Start(const std::wstring& args) {
+        for (int attempt = 1; attempt <= 20; attempt++) {
+            if (StartOnce(args)) return true;
+            fprintf(stderr, "starting objstore_worker %ls failed (error %lu), attempt %d\n",
+                    args.c_str(), GetLastError(), attempt);
+            if (out) CloseHandle(out);
+            out = nullptr;
+            Sleep(50 * attempt);
+        }
+        return false;
+    }
+    bool StartOnce(const std::wstring& args) {
         SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
         HANDLE write = nullptr;
         if (!CreatePipe(&out, &write, &sa, 1 << 16)) return false;
@@ -26,8 +39,10 @@ struct Worker {
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         BOOL ok =
             CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+        DWORD error = GetLastError();
         CloseHandle(write);
         if (ok) CloseHandle(pi.hThread);
+        SetLastError(error);
         return ok;
     }
     // Reads what the worker wrote; false at the end of its output.
@@ -155,26 +170,62 @@ std::map<CEOID, DWORD> ReadCrashState(HANDLE heap) {
     return state;
 }
 
+// The ballast: records that no worker touches, so that a compaction has something to copy
+// and takes long enough for kills to land in it.
+constexpr DWORD kBallast = 2500;
+
+DWORD BallastCount() {
+    CEOID oid = 0;
+    HANDLE h =
+        CeOpenDatabaseEx2(nullptr, &oid, const_cast<LPWSTR>(L"Ballast"), nullptr, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_DB_INFORMATION info = {};
+    info.wVersion = 1;
+    DWORD n = CeGetDBInformationByHandle(h, &info) ? info.infDatabase.dwNumRecords : 0;
+    CeCloseHandle(h);
+    return n;
+}
+
 TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
     Create(L"Crash", 1, {{{0x13, 0}}});
+    Create(L"Ballast", 2, {});
+    HANDLE ballast = Open(L"Ballast");
+    std::wstring text(150, L'b');
+    for (DWORD i = 0; i < kBallast; i++)
+        ASSERT_NE(0u, Write(ballast, 0, {U4(0, i), Str(1, text.c_str())}));
+    CeCloseHandle(ballast);
     ObjStoreUnmount();
     std::mt19937 rng(2024);
     std::map<CEOID, DWORD> model;
     const int kills = 120;
-    int total = 0, midCall = 0;
+    int total = 0, midCall = 0, midCompaction = 0, compactions = 0;
+    std::wstring leftover = DeviceFile(L"objstore.vol-new");
     for (int run = 0; run < kills; run++) {
         Worker w;
         ASSERT_TRUE(w.Start(L"crash " + std::to_wstring(rng())));
-        // Let it complete a random number of calls, then kill it at once.
+        // Let it complete a random number of calls, then kill it at once; every third run
+        // waits for a compaction to begin and kills it a moment later.
         int target = int(rng() % 120);
+        bool inCompaction = run % 3 == 2;
         std::string out;
         int done = 0;
-        while (done < target && w.Read(&out)) {
+        while (w.Read(&out)) {
             done = 0;
             for (size_t p = out.find("D "); p != std::string::npos; p = out.find("D ", p + 1))
                 done++;
+            if (done < target) continue;
+            if (!inCompaction) break;
+            size_t last = out.rfind("B k");
+            if (last != std::string::npos && out.find('\n', last) != std::string::npos &&
+                out.find("D k", last) == std::string::npos)
+                break;
         }
-        if (rng() % 2) Sleep(rng() % 3);
+        if (inCompaction) {
+            for (int spin = int(rng() % 40000); spin > 0; spin--)
+                YieldProcessor();
+        } else if (rng() % 2) {
+            Sleep(rng() % 3);
+        }
         w.Finish(true);
         while (w.Read(&out)) { // what it reported before it died counts too
         }
@@ -198,10 +249,14 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
             }
             pendingOp = 0;
             total++;
+            if (op == 'k') compactions++;
             if (op == 'c' || op == 'w') model[oid] = value;
             if (op == 'd') model.erase(oid);
         }
         std::map<CEOID, DWORD> actual = ReadCrashState(heap);
+        ASSERT_EQ(kBallast, BallastCount()) << "after kill " << run;
+        // The mount cleared away what a compaction killed halfway left.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(leftover.c_str()));
         ObjStoreUnmount();
         std::map<CEOID, DWORD> expected = model;
         if (pendingOp == 'w' || pendingOp == 'd') {
@@ -215,9 +270,14 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
         }
         ASSERT_EQ(expected, actual) << "after kill " << run << " (pending " << pendingOp << ")";
         if (pendingOp) midCall++;
+        if (pendingOp == 'k') midCompaction++;
         model = actual;
     }
-    EXPECT_GT(total, kills); // the workers did complete calls between the kills
-    EXPECT_GT(midCall, 0);   // and some kills came in the middle of a call
+    EXPECT_GT(total, kills);      // the workers did complete calls between the kills
+    EXPECT_GT(midCall, 0);        // and some kills came in the middle of a call
+    EXPECT_GT(compactions, 0);    // compactions completed (they succeed under Wine)
+    EXPECT_GT(midCompaction, 10); // and kills landed during them
+    printf("%d calls completed, %d compactions; %d kills in a call, %d in a compaction\n", total,
+           compactions, midCall, midCompaction);
 }
 } // namespace

@@ -101,10 +101,11 @@ inline uint32_t Put(Volume* v, int cursor, uint32_t oid, std::vector<VolValue> v
 class MemVolume : public ::testing::Test {
   public:
     const char* path = "/mem/objstore.vol";
+    const VolOs* os = VolOsMemory(); // a test may put another layer over the files
     void SetUp() override { VolMemReset(); }
     Volume* Mount(int* error = nullptr) {
         Volume* v = nullptr;
-        int e = VolMount(VolOsMemory(), CollationBasic(), path, &v);
+        int e = VolMount(os, CollationBasic(), path, &v);
         if (error) *error = e;
         return v;
     }
@@ -117,4 +118,27 @@ class MemVolume : public ::testing::Test {
     void SetFileBytes(const std::string& s) {
         VolMemPut(path, reinterpret_cast<const uint8_t*>(s.data()), s.size());
     }
+    bool FileExists(const std::string& name) {
+        const uint8_t* d = nullptr;
+        size_t n = 0;
+        return VolMemGet(name.c_str(), &d, &n);
+    }
 };
+
+// The records of a database in its first sort order: CEOID -> value of property 0 (UI4).
+inline std::map<uint32_t, uint32_t> Values(Volume* v, uint32_t db) {
+    std::map<uint32_t, uint32_t> out;
+    VolDbInfo info;
+    if (VolGetDbInfo(v, db, &info)) return out;
+    int c = -1;
+    if (VolOpenCursor(v, db, nullptr, true, &c)) return out;
+    uint32_t oid = 0, index = 0;
+    if (info.count) VolSeek(v, c, kSeekBeginning, 0, nullptr, 0, &oid, &index);
+    for (uint32_t i = 0; i < info.count; i++) {
+        ReadBack rb;
+        if (VolRead(v, c, CollectRecord, &rb, &oid)) break;
+        out[oid] = uint32_t(std::stoul(rb.props[0x13]));
+    }
+    VolCloseCursor(v, c);
+    return out;
+}

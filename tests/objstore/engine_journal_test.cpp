@@ -6,17 +6,17 @@
 
 namespace {
 // A volume with one database of n records (values 0..n-1), unmounted; returns the end of
-// each entry in the file.
+// each entry in the file (set-aside zeros follow the last).
 std::vector<size_t> WriteRecords(MemVolume* t, int n) {
     Volume* v = t->Mount();
     EXPECT_NE(nullptr, v);
     std::vector<size_t> ends;
     uint32_t db = MakeDb(v, u"Db", {SortOn(0x13)});
-    ends.push_back(t->FileBytes().size());
+    ends.push_back(VolEntriesEnd(v));
     int c = OpenCursor(v, db);
     for (int i = 0; i < n; i++) {
         Put(v, c, 0, {U4Prop(0, uint32_t(i))});
-        ends.push_back(t->FileBytes().size());
+        ends.push_back(VolEntriesEnd(v));
     }
     VolCloseCursor(v, c);
     VolUnmount(v);
@@ -35,16 +35,20 @@ class Recovery : public MemVolume {};
 
 TEST_F(Recovery, ATornTailIsDroppedAndOverwritten) {
     std::vector<size_t> ends = WriteRecords(this, 5);
-    std::string full = FileBytes();
-    // Every cut inside the last entry, and junk after it, loses only that entry.
+    std::string full = FileBytes().substr(0, ends[5]);
+    // Every cut inside the last entry, and junk after it, loses only that entry; zeros after
+    // it are space set aside and stay.
     struct Case {
         const char* what;
         std::string bytes;
+        size_t kept; // the file's size after the mount
     } cases[] = {
-        {"header cut", full.substr(0, ends[4] + 7)},
-        {"payload cut", full.substr(0, full.size() - 1)},
-        {"zeros after", full.substr(0, ends[4]) + std::string(40, '\0')},
-        {"last entry scrambled", full.substr(0, ends[4]) + std::string(full.size() - ends[4], 'x')},
+        {"header cut", full.substr(0, ends[4] + 7), ends[4]},
+        {"payload cut", full.substr(0, full.size() - 1), ends[4]},
+        {"cut, then zeros", full.substr(0, ends[4] + 9) + std::string(300, '\0'), ends[4]},
+        {"zeros after", full.substr(0, ends[4]) + std::string(40, '\0'), ends[4] + 40},
+        {"last entry scrambled", full.substr(0, ends[4]) + std::string(full.size() - ends[4], 'x'),
+         ends[4]},
     };
     for (const Case& c : cases) {
         SetFileBytes(c.bytes);
@@ -52,7 +56,8 @@ TEST_F(Recovery, ATornTailIsDroppedAndOverwritten) {
         Volume* v = Mount(&e);
         ASSERT_EQ(kOk, e) << c.what;
         EXPECT_EQ(4u, RecordCount(v)) << c.what;
-        EXPECT_EQ(ends[4], FileBytes().size()) << c.what; // cut back to the last whole entry
+        EXPECT_EQ(c.kept, FileBytes().size()) << c.what; // cut back to the last whole entry
+        EXPECT_EQ(ends[4], VolEntriesEnd(v)) << c.what;
         uint32_t db = 0;
         VolFindDb(v, u"Db", &db);
         int cur = OpenCursor(v, db);
@@ -66,28 +71,35 @@ TEST_F(Recovery, ATornTailIsDroppedAndOverwritten) {
     }
 }
 
-TEST_F(Recovery, DamageBeforeTheEndFailsAndChangesNothing) {
+TEST_F(Recovery, DamageBeforeTheEndFailsNamesWhereAndChangesNothing) {
     std::vector<size_t> ends = WriteRecords(this, 5);
     std::string full = FileBytes();
-    size_t positions[] = {kFileHeaderSize + 2, ends[1] + 5, ends[2] + kEntryHeaderSize + 3,
-                          ends[3] - 1};
-    for (size_t at : positions) {
+    // A flipped bit, and where the mount says the damage is: the entry it falls in (the
+    // database's entry starts after the header and the next CEOID's entry).
+    struct Case {
+        size_t at;
+        int kind;
+        size_t reported;
+    } cases[] = {
+        {3, kDamageHeader, 0}, // the header, with entries after it
+        {kFileHeaderSize + 2, kDamageChecksum, kFileHeaderSize},
+        {ends[1] + 5, kDamageChecksum, ends[1]},
+        {ends[2] + kEntryHeaderSize + 3, kDamageChecksum, ends[2]},
+        {ends[3] - 1, kDamageChecksum, ends[2]},
+    };
+    for (const Case& c : cases) {
         std::string bad = full;
-        bad[at] ^= 0x20;
+        bad[c.at] ^= 0x20;
         SetFileBytes(bad);
-        int e = 0;
-        EXPECT_EQ(nullptr, Mount(&e)) << at;
-        EXPECT_EQ(kErrFileCorrupt, e) << at;
-        EXPECT_EQ(bad, FileBytes()) << at;
+        Volume* v = nullptr;
+        VolDamage damage;
+        EXPECT_EQ(kErrFileCorrupt, VolMount(VolOsMemory(), CollationBasic(), path, &v, &damage))
+            << c.at;
+        EXPECT_EQ(nullptr, v);
+        EXPECT_EQ(c.kind, damage.kind) << c.at;
+        EXPECT_EQ(c.reported, damage.offset) << c.at;
+        EXPECT_EQ(bad, FileBytes()) << c.at;
     }
-    // A damaged header with entries after it, too.
-    std::string bad = full;
-    bad[3] ^= 1;
-    SetFileBytes(bad);
-    int e = 0;
-    EXPECT_EQ(nullptr, Mount(&e));
-    EXPECT_EQ(kErrFileCorrupt, e);
-    EXPECT_EQ(bad, FileBytes());
 }
 
 TEST_F(Recovery, AnEntryCopiedToAnotherPlaceIsNotValid) {
@@ -95,6 +107,7 @@ TEST_F(Recovery, AnEntryCopiedToAnotherPlaceIsNotValid) {
     std::string full = FileBytes();
     // The second record's entry appended again: same bytes, another offset. It does not
     // count as an entry, and as nothing valid follows it, it is a torn tail.
+    full.resize(ends[3]);
     SetFileBytes(full + full.substr(ends[1], ends[2] - ends[1]));
     int e = 0;
     Volume* v = Mount(&e);
@@ -133,9 +146,11 @@ TEST_F(Recovery, EntriesThatDoNotFitTheVolumeAreDamage) {
     Put64(entry, 0);
     Put16(entry, 0);
     EndEntry(&entry, 0, file.size(), h.salt);
-    SetFileBytes(file + entry);
-    int e = 0;
-    EXPECT_EQ(nullptr, Mount(&e));
-    EXPECT_EQ(kErrFileCorrupt, e);
+    SetFileBytes(file.substr(0, kFileHeaderSize) + entry);
+    Volume* none = nullptr;
+    VolDamage damage;
+    EXPECT_EQ(kErrFileCorrupt, VolMount(VolOsMemory(), CollationBasic(), path, &none, &damage));
+    EXPECT_EQ(kDamageContents, damage.kind);
+    EXPECT_EQ(kFileHeaderSize, damage.offset);
 }
 } // namespace

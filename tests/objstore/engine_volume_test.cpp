@@ -224,7 +224,7 @@ TEST_F(Engine, UnmountCompactsAJournalMuchLargerThanItsRecords) {
     ASSERT_GT(before, 1u << 20);
     VolCloseCursor(v, c);
     VolUnmount(v);
-    EXPECT_LT(FileBytes().size(), 4096u);
+    EXPECT_LT(FileBytes().size(), 1024u + 4096u); // the record, and space set aside
     v = Mount();
     c = OpenCursor(v, db);
     EXPECT_EQ(4999, U4At(v, c, 0, 0x13));

@@ -1,8 +1,9 @@
 // libFuzzer target: arbitrary bytes as a volume file. Mounting either fails cleanly or gives a
 // volume whose invariants hold, whose every record can be read, sought and rewritten, and
-// which mounts again after a write. An input that begins with 'F' is a list of entry payloads
-// (u16 length, bytes) that is framed with valid checks first, so that the contents of entries
-// are fuzzed and not only their framing.
+// which mounts again after a write. Checking the file changes nothing, and salvaging it
+// always gives a volume that mounts, holding at least what the mount held. An input that begins
+// with 'F' is a list of entry payloads (u16 length, bytes) that is framed with valid checks first,
+// so that the contents of entries are fuzzed and not only their framing.
 #include "device/objstore/bytes.h"
 #include "device/objstore/errors.h"
 #include "device/objstore/journal.h"
@@ -87,6 +88,41 @@ void Exercise(Volume* v, bool write) {
     }
     if (VolCheck(v) != kOk) Fail();
 }
+uint64_t Records(Volume* v) {
+    std::vector<uint32_t> dbs;
+    VolListDbs(v, 0, &dbs);
+    uint64_t n = 0;
+    for (uint32_t db : dbs) {
+        VolDbInfo info;
+        VolGetDbInfo(v, db, &info);
+        n += info.count;
+    }
+    return n;
+}
+
+void Salvage() {
+    const uint8_t* d = nullptr;
+    size_t n = 0;
+    if (!VolMemGet(kPath, &d, &n)) Fail();
+    std::string before(reinterpret_cast<const char*>(d), n);
+    VolFileReport report;
+    if (VolCheckFile(VolOsMemory(), CollationBasic(), kPath, &report) != kOk) Fail();
+    if (report.indexError) Fail();
+    const char salvaged[] = "/fuzz/salvaged.vol";
+    if (VolSalvage(VolOsMemory(), CollationBasic(), kPath, salvaged, &report) != kOk) Fail();
+    VolMemGet(kPath, &d, &n);
+    if (std::string(reinterpret_cast<const char*>(d), n) != before) Fail();
+    Volume* s = nullptr;
+    if (VolMount(VolOsMemory(), CollationBasic(), salvaged, &s) != kOk) Fail();
+    if (VolCheck(s) != kOk || Records(s) != report.records) Fail();
+    Volume* v = nullptr;
+    if (VolMount(VolOsMemory(), CollationBasic(), kPath, &v) == kOk) {
+        if (report.problems.size() || Records(v) != Records(s)) Fail();
+        VolUnmount(v);
+        VolMemPut(kPath, reinterpret_cast<const uint8_t*>(before.data()), before.size());
+    }
+    VolUnmount(s);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -97,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         VolMemPut(kPath, data, size);
     }
+    Salvage();
     Volume* v = nullptr;
     if (VolMount(VolOsMemory(), CollationBasic(), kPath, &v) != kOk) return 0;
     bool write = size > 0 && (data[size - 1] & 1);
