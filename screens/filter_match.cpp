@@ -3,6 +3,7 @@
 #include "screens/filter_match.h"
 
 #include "app/globals.h"
+#include "store/changegroup.h"
 #include "store/eventlists.h"
 #include "store/familyfile.h"
 #include "store/events.h"
@@ -143,13 +144,9 @@ bool AnyEventCriterion() {
     return false;
 }
 
-// Writes the person's flags when the filter-match bit is to change; the flags as stored
-// afterwards (unchanged when the write failed). *changed is set when the bit was to change.
-WORD StoreMatch(CEOID person, WORD flags, bool match, bool* changed) {
-    const WORD wanted = match ? flags | kPersonFilterMatch : flags & ~kPersonFilterMatch;
-    if (wanted == flags) return flags;
-    *changed = true;
-    return WriteWordProperty(g_stores[STORE_PERSON], person, kPersonFlags, wanted) ? wanted : flags;
+// The person's flags with the filter-match bit as the match says.
+WORD WithMatch(WORD flags, bool match) {
+    return match ? flags | kPersonFilterMatch : flags & ~kPersonFilterMatch;
 }
 
 const RecordProps kNoProps{nullptr, nullptr, nullptr, 0};
@@ -179,9 +176,41 @@ constexpr DWORD kEvaluationRun = 2048;
 struct RunPerson {
     CEOID person;
     WORD flags;
-    bool living; // no death event
-    bool names;  // meets the name criteria
+    bool living;  // no death event
+    bool names;   // meets the name criteria
+    WORD wanted;  // the flags with the bit of the evaluation
+    bool written; // the flags were to change and the write went through
 };
+
+// Tests the events of the run's persons that met the name criteria and writes the flags
+// that change, all of the run in one object-store group (one journal entry instead of one a
+// person). The flags each person has afterwards are left in `wanted`. True when a bit was to
+// change.
+bool EvaluateRun(std::vector<RunPerson>* run, bool eventCriteria) {
+    bool changed = false;
+    for (RunPerson& p : *run) {
+        bool match = p.names;
+        if (match && eventCriteria) {
+            PersonEvents events;
+            events.person = p.person;
+            match = MeetsCriteria(false, kNoProps, &events);
+        }
+        p.wanted = WithMatch(p.flags, match);
+        p.written = false;
+    }
+    ChangeGroup group; // without a group the writes go one by one
+    for (RunPerson& p : *run)
+        if (p.wanted != p.flags) {
+            changed = true;
+            p.written =
+                WriteWordProperty(g_stores[STORE_PERSON], p.person, kPersonFlags, p.wanted) != 0;
+        }
+    // A group that cannot be written takes every write of the run back.
+    const bool kept = !group.open || group.Keep() == 0;
+    for (RunPerson& p : *run)
+        if (!kept || !p.written) p.wanted = p.flags;
+    return changed;
+}
 
 // Four characters of a and b compared: <0, 0, >0.
 int Compare4(const wchar_t* a, const wchar_t* b) {
@@ -255,8 +284,9 @@ void EvaluatePersonFilter(CEOID person) {
     PersonEvents events;
     events.person = person;
     const bool match = MeetsCriteria(true, props, &events) && MeetsCriteria(false, props, &events);
-    bool changed = false;
-    StoreMatch(person, PropWord(props, kPersonFlags, 0), match, &changed);
+    const WORD flags = PropWord(props, kPersonFlags, 0);
+    if (WithMatch(flags, match) != flags)
+        WriteWordProperty(g_stores[STORE_PERSON], person, kPersonFlags, WithMatch(flags, match));
     FreeRecordProps(&props);
 }
 
@@ -277,7 +307,7 @@ bool EvaluateEveryPerson(ProgressBar* bar, DWORD* map, DWORD room, DWORD* rows) 
         auto take = [&](CEOID person, const RecordProps& props) {
             run.push_back({person, PropWord(props, kPersonFlags, 0),
                            PropLong(props, kPersonDeath, kNoEvent) == kNoEvent,
-                           MeetsCriteria(true, props, nullptr)});
+                           MeetsCriteria(true, props, nullptr), 0, false});
         };
         CEPROPID asked[7];
         const WORD askedCount = RunProps(asked);
@@ -286,16 +316,10 @@ bool EvaluateEveryPerson(ProgressBar* bar, DWORD* map, DWORD room, DWORD* rows) 
             const DWORD want = count - j < kEvaluationRun ? count - j : kEvaluationRun;
             run.clear();
             const DWORD read = ReadRecordRun(store, want, askedCount, asked, take);
+            changed |= EvaluateRun(&run, eventCriteria);
+            // The rows the person index shows for the bits as they are stored.
             for (const RunPerson& p : run) {
-                bool match = p.names;
-                if (match && eventCriteria) {
-                    PersonEvents events;
-                    events.person = p.person;
-                    match = MeetsCriteria(false, kNoProps, &events);
-                }
-                const WORD stored = StoreMatch(p.person, p.flags, match, &changed);
-                // The row the person index shows for the bit as it is stored.
-                if (map && (stored & kPersonFilterMatch) && (!livingOnly || p.living) &&
+                if (map && (p.wanted & kPersonFilterMatch) && (!livingOnly || p.living) &&
                     found < room)
                     map[found++] = j;
                 ++j;

@@ -4,6 +4,8 @@
 #include "tests/screens/harness.h"
 #include "tests/screens/index_people.h"
 
+#include "device/system/device.h"
+#include "device/system/profile.h"
 #include "rsrc/resource.h"
 #include "screens/filter_match.h"
 #include "store/filterstate.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -560,4 +563,89 @@ TEST(Filter, AFamilyOfManyRunsIsFilteredExactly) {
     }
     EXPECT_EQ(Matched(), bits);
     EXPECT_LT(expected.size(), bits.size());
+}
+
+namespace {
+// The store positions of the people whose filter-match bit is set.
+std::vector<DWORD> MatchedPositions() {
+    std::vector<DWORD> out;
+    OpenTestStores();
+    if (OpenFamilyFile(L"Family") != 0) return out;
+    HANDLE store = g_stores[STORE_PERSON];
+    DWORD n = GetRecordCount(store);
+    for (DWORD i = 0; i < n; ++i) {
+        WORD flags = 0;
+        ReadWordProperty(store, SeekToIndex(store, i), kPersonFlags, &flags);
+        if (flags & kPersonFilterMatch) out.push_back(i);
+    }
+    CloseFamilyFile();
+    return out;
+}
+
+uint64_t VolumeBytes() {
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(DeviceFile(L"objstore.vol").c_str(), GetFileExInfoStandard, &a))
+        return 0;
+    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
+}
+
+// The family file open in this process on a device with room for `room` bytes more than the
+// compacted volume takes.
+void OpenWithRoom(int64_t room) {
+    ObjStoreUnmount();
+    ASSERT_TRUE(ObjStoreCompact());
+    ObjStoreUnmount();
+    std::wstring limit = std::to_wstring(int64_t(VolumeBytes()) + room);
+    ASSERT_TRUE(DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, limit.c_str()));
+    OpenTestStores();
+    ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+}
+} // namespace
+
+// The bits of each evaluation run are written as one group: on a device that fills up, the runs
+// that fit have their bits, the others keep the bits they had, and the rows are those of the
+// bits as stored.
+TEST(FilterEvaluation, OnAFullDeviceTheRowsAreThoseOfTheStoredBits) {
+    std::vector<std::wstring> given;
+    std::vector<FilterPerson> people;
+    const int count = 5048; // three runs, the last of 952
+    given.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"G%04d", i);
+        given.push_back(name);
+        people.push_back({L"Smith", given.back().c_str()});
+    }
+    FreshDevice("filter-full-device");
+    MakeFilterFamily(people);
+    Criterion c{FIELD_SURNAME, TEXT_BEGINS, L"S", {}};
+    FoldCriterionValue(&c);
+    g_criteria[0] = c;
+    g_filterCriteriaCount = 1;
+    ProgressBar bar;
+    PrepareProgress(&bar, 0, 6, 240, 0, 0xFFFFFFFF); // never drawn
+    std::vector<DWORD> map(count);
+    // No room at all, then room for whole runs but not all three (a group holds about 90
+    // bytes a person: a run's bits take about 180 KB).
+    for (int64_t room : {int64_t(0), int64_t(300000)}) {
+        SCOPED_TRACE(room);
+        OpenWithRoom(room);
+        DWORD rows = 12345;
+        EXPECT_TRUE(EvaluateEveryPerson(&bar, map.data(), count, &rows));
+        CloseFamilyFile();
+        ASSERT_TRUE(DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, nullptr));
+        const std::vector<DWORD> stored = MatchedPositions();
+        ASSERT_EQ(rows, stored.size());
+        EXPECT_TRUE(std::equal(stored.begin(), stored.end(), map.begin()));
+        if (room == 0)
+            EXPECT_EQ(rows, 0u);
+        else
+            EXPECT_TRUE(rows > 0 && rows < count) << rows;
+        g_filterCriteriaCount = 0;
+        OpenTestStores();
+        ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+        g_filterCriteriaCount = 1;
+    }
+    CloseFamilyFile();
+    g_filterCriteriaCount = 0;
 }
