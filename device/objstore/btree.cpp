@@ -487,17 +487,38 @@ bool IndexErase(Index* ix, const Rec* r) {
     return true;
 }
 
-Rec* IndexAt(const Index* ix, uint32_t pos) {
-    if (pos >= ix->count) return nullptr;
+namespace {
+// The leaf holding position pos (below the count), with *pos made the offset in it.
+const Leaf* LeafAt(const Index* ix, uint32_t* pos) {
     const BNode* n = ix->root;
     while (!n->leaf) {
         const Inner* in = AsInner(n);
         int k = 0;
-        while (pos >= in->cnt[k])
-            pos -= in->cnt[k++];
+        while (*pos >= in->cnt[k])
+            *pos -= in->cnt[k++];
         n = in->kid[k];
     }
-    return AsLeaf(n)->rec[pos];
+    return AsLeaf(n);
+}
+} // namespace
+
+Rec* IndexAt(const Index* ix, uint32_t pos) {
+    if (pos >= ix->count) return nullptr;
+    const Leaf* l = LeafAt(ix, &pos);
+    return l->rec[pos];
+}
+
+uint32_t IndexRun(const Index* ix, uint32_t pos, uint32_t n, Rec** out) {
+    uint32_t got = 0;
+    while (got < n && pos < ix->count) {
+        uint32_t at = pos;
+        const Leaf* l = LeafAt(ix, &at);
+        uint32_t take = std::min<uint32_t>(l->n - at, n - got);
+        std::memcpy(out + got, l->rec + at, take * sizeof(Rec*));
+        got += take;
+        pos += take;
+    }
+    return got;
 }
 
 int64_t IndexRank(const Index* ix, const Rec* r) {
