@@ -81,7 +81,7 @@ void BenchApply(const char* what, std::initializer_list<Criterion> a,
 // application rewrites the bits of the people either value keeps.
 void BenchApplyWithRows(const char* what, const wchar_t* a, const wchar_t* b, int rounds) {
     ProgressBar bar;
-    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    PrepareProgress(&bar, SCALEY(287), SCALEY(6), ScreenWidth(), SexColour(COLOUR_QUALIFIED), 100);
     DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
     std::vector<DWORD> map(count ? count : 1);
     std::vector<double> us;
