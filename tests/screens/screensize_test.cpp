@@ -80,19 +80,6 @@ std::string NewPersonOnScreen() {
     return s;
 }
 
-CEOID FindPerson(const wchar_t* surname, const wchar_t* given) {
-    HANDLE persons = g_stores[STORE_PERSON];
-    DWORD n = GetRecordCount(persons);
-    for (DWORD i = 0; i < n; ++i) {
-        CEOID p = SeekToIndex(persons, i);
-        NameSet names;
-        if (ReadPersonNames(persons, p, &names, nullptr) == 0 &&
-            wcscmp(names.part[NAME_SURNAME], surname) == 0 &&
-            wcscmp(names.part[NAME_GIVEN1], given) == 0)
-            return p;
-    }
-    return 0;
-}
 } // namespace
 
 // The new-person dialog takes text: every field above the input panel on every screen, the
