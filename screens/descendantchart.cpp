@@ -476,7 +476,7 @@ void SetUpTreeAndProgress(HWND dlg) {
     GetWindowRect(tree, &fitted);
     const int barTop = ChartVisibleBottom(dlg) - SCALEY(kProgressAboveBottom);
     PrepareScreenProgress(&g_chart.progress, dlg, barTop, kProgressThreshold);
-    if (fitted.bottom > barTop + 1)
+    if (fitted.bottom > barTop + SCALEY(1))
         MoveWindow(tree, -SCALEX(1), SCALEY(kTreeTop), width + 2 * SCALEX(1),
                    barTop + SCALEY(1) - fitted.top, FALSE);
 }

@@ -299,7 +299,7 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
     GetWindowRect(control, &r);
     g_family.partnerMenu = menu;
     UINT chosen = static_cast<UINT>(
-        TrackPopupMenuEx(menu, TPM_RETURNCMD, r.left, r.bottom - 2, dlg, nullptr));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, r.left, r.bottom - SCALEY(2), dlg, nullptr));
     g_family.partnerMenu = nullptr;
     DestroyMenu(menu);
     if (g_quit || chosen < kFirstPartnerEntry || chosen >= kFirstPartnerEntry + c.count) return;
