@@ -30,12 +30,17 @@ struct DriverState {
     DWORD waitUntil = 0;
     int menuPresses = 0; // Down presses the running menu step has made
     bool finished = false;
-    std::wstring problem; // what the failing step found
+    std::wstring problem;                  // what the failing step found
+    HANDLE stepLog = INVALID_HANDLE_VALUE; // KINFOLIO_STEPLOG: a line per finished step
+    LARGE_INTEGER clockStart{}, clockRate{};
 };
 // The driver runs on the program's one thread, from its timer; the state lives for the run.
 DriverState g_driver;
 
 const DWORD kTickMs = 25;
+// With a step log the driver asks for the shortest tick there is (the system raises it to its
+// minimum, 10 ms), so a check that holds is seen soon after the program becomes idle.
+const DWORD kLogTickMs = 1;
 
 void WriteError(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -47,6 +52,29 @@ void WriteError(const std::wstring& text) {
     if (err && err != INVALID_HANDLE_VALUE)
         WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     OutputDebugStringW(text.c_str());
+}
+
+// One line per finished step: milliseconds since the driver started, the script line, the
+// step. A check finishes at the first tick that finds it holding; the timer is served only
+// when the program has no input, sent, posted or paint message left, so after an action the
+// next check's time is when the program was idle again (to within one tick when the action
+// took less than a tick).
+void LogStep(const DriverStep& step) {
+    DriverState& d = g_driver;
+    if (d.stepLog == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    double ms = 1000.0 * static_cast<double>(now.QuadPart - d.clockStart.QuadPart) /
+                static_cast<double>(d.clockRate.QuadPart);
+    std::wstring text = step.source;
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), n, nullptr, nullptr);
+    char head[48];
+    snprintf(head, sizeof head, "%.2f\t%d\t", ms, step.line);
+    std::string line = head + utf8 + "\n";
+    DWORD written;
+    WriteFile(d.stepLog, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 [[noreturn]] void Fail(const DriverStep& step, const std::wstring& why) {
@@ -686,6 +714,7 @@ void CALLBACK DriverTick(HWND, UINT, UINT_PTR, DWORD) {
     ++d.next;
     Outcome outcome = RunStep(step);
     if (outcome == Outcome::Done) {
+        LogStep(step);
         d.stepStart = 0;
         return;
     }
@@ -727,7 +756,14 @@ bool DriverStart() {
         ExitProcess(2);
     }
     EnableDrawLog(true);
-    SetTimer(nullptr, 0, kTickMs, DriverTick);
+    QueryPerformanceFrequency(&g_driver.clockRate);
+    QueryPerformanceCounter(&g_driver.clockStart);
+    n = GetEnvironmentVariableW(L"KINFOLIO_STEPLOG", path, ARRAYSIZE(path));
+    if (n > 0 && n < ARRAYSIZE(path))
+        g_driver.stepLog = CreateFileW(HostPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                       nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool logging = g_driver.stepLog != INVALID_HANDLE_VALUE;
+    SetTimer(nullptr, 0, logging ? kLogTickMs : kTickMs, DriverTick);
     return true;
 }
 
