@@ -1,4 +1,5 @@
-// Test and measurement hooks: invariants of memory, memory use, compaction on demand.
+// Test and measurement hooks: invariants of memory, memory use, compaction and checkpoints on
+// demand.
 #include "device/objstore/errors.h"
 #include "device/objstore/volstate.h"
 
@@ -20,8 +21,9 @@ int CheckContents(Volume* v) {
                     bytes += r->propBytes;
                     live += RecEntrySize(r);
                     // The stored keys are those the properties give.
-                    Rec* fresh =
-                        MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes, r->propCount);
+                    const uint8_t* props;
+                    if (int e = RecPropsChecked(c, r, &props)) return e;
+                    Rec* fresh = MakeRec(v, db.get(), r->oid, props, r->propBytes, r->propCount);
                     bool same = fresh->keyBytes == r->keyBytes &&
                                 std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
                     FreeRec(c, fresh);
@@ -50,9 +52,22 @@ size_t VolMemoryUse(Volume* v) {
     return n;
 }
 
+uint64_t VolMappedBytes(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    Contents* c = v->c.get();
+    return uint64_t(c->tableEnd - c->table) + (c->volView ? c->base : 0);
+}
+
 int VolCompact(Volume* v) {
     return Guarded(v, [&] {
         if (int e = BeginWrite(v)) return e;
-        return CompactLocked(v);
+        return CompactLocked(v, true);
+    });
+}
+
+int VolCheckpoint(Volume* v) {
+    return Guarded(v, [&] {
+        if (int e = BeginWrite(v)) return e;
+        return CheckpointLocked(v, true);
     });
 }

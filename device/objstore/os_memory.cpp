@@ -31,6 +31,12 @@ struct VolFile {
 struct VolShared {
     std::string path;
 };
+// A copy of the mapped bytes (the file's own may move as it grows); the file counts as open
+// while the view exists, as a Win32 mapping keeps it.
+struct VolView {
+    std::shared_ptr<MemNode> node;
+    std::vector<uint8_t> bytes;
+};
 
 namespace {
 struct MemFs {
@@ -188,13 +194,32 @@ uint64_t Now() {
     return t += 10000;
 }
 
-const VolOs kMemory = {Open,        Close,   Read,   Write,    Size,       Truncate,
-                       SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
-                       UnmapShared, Replace, Remove, Now,      true};
+int Map(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem) {
+    std::lock_guard<std::mutex> lk(Fs().mu);
+    const auto& d = f->node->data;
+    if (size == 0 || size > d.size()) return kErrInvalidParameter;
+    *out = new VolView{f->node, std::vector<uint8_t>(d.begin(), d.begin() + ptrdiff_t(size))};
+    f->node->handles++;
+    *mem = (*out)->bytes.data();
+    return kOk;
+}
+
+void Unmap(VolView* v) {
+    if (!v) return;
+    {
+        std::lock_guard<std::mutex> lk(Fs().mu);
+        v->node->handles--;
+    }
+    delete v;
+}
+
+const VolOs kMemory = {Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
+                       Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, Replace,
+                       Remove, Now,    Map,      Unmap,      true};
 const VolOs kMemoryWin32 = {
     Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
     Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, ReplaceUnlessOpen,
-    Remove, Now,    false};
+    Remove, Now,    Map,      Unmap,      false};
 } // namespace
 
 const VolOs* VolOsMemory() {

@@ -19,6 +19,11 @@ Rec* RecMapFind(const RecMap* m, uint32_t oid);
 // Adds or replaces the record of r->oid. Throws bad_alloc when the table cannot grow.
 void RecMapPut(RecMap* m, Rec* r);
 void RecMapErase(RecMap* m, uint32_t oid);
+// Adds r under oid without reading r (a checkpoint's records are paged in only when used), and
+// without growing the table (reserve first); false when a record of oid is there already.
+bool RecMapAddNew(RecMap* m, Rec* r, uint32_t oid);
+// Fetches the slots where oid's record would go, ahead of RecMapAddNew.
+void RecMapPrefetch(const RecMap* m, uint32_t oid);
 void RecMapReserve(RecMap* m, size_t n);
 void RecMapClear(RecMap* m);
 inline Rec* RecMapSlot(const RecMap* m, uintptr_t slot) {

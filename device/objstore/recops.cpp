@@ -356,6 +356,7 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
     return Guarded(v, [&] {
         Cursor* cur;
         Db* db;
+        RefreshVolumeView(v); // no read's properties are held across calls
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         const Index& ix = Order(*cur, *db);
         int64_t pos = -1;
@@ -367,7 +368,9 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
             r = IndexAt(&ix, uint32_t(pos));
         }
         if (!r) return int(kErrNoMoreItems);
-        if (int e = sink(ctx, r->oid, r->Props(), r->propBytes, r->propCount)) return e;
+        const uint8_t* props;
+        if (int e = RecPropsChecked(v->c.get(), r, &props)) return e;
+        if (int e = sink(ctx, r->oid, props, r->propBytes, r->propCount)) return e;
         *oid = r->oid;
         if (!cur->autoInc) {
             SetOn(v, *cur, r, pos);
@@ -397,7 +400,9 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
         if (oid) {
             Rec* r = RecMapFind(&v->c->recs, oid);
             if (!r || r->db != db->oid) return int(kErrInvalidParameter);
-            ByteReader rd{r->Props(), r->Props() + r->propBytes};
+            const uint8_t* old;
+            if (int e = RecPropsChecked(v->c.get(), r, &old)) return e;
+            ByteReader rd{old, old + r->propBytes};
             merged.resize(r->propCount);
             for (VolValue& val : merged)
                 DecodeValue(rd, &val);

@@ -1,5 +1,6 @@
 // A record in memory: one block holding a small header, one sort key per sort order of its
-// database, then its encoded properties (props.h). Keys compare with memcmp, then by CEOID.
+// database, then its encoded properties (props.h); a checkpoint's record has where its
+// properties are in their place (volstate.h, RecProps). Keys compare with memcmp, then by CEOID.
 #pragma once
 #include "device/objstore/bytes.h"
 
@@ -15,7 +16,6 @@ struct Rec {
 
     uint8_t* KeyBlock() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* KeyBlock() const { return reinterpret_cast<const uint8_t*>(this + 1); }
-    const uint8_t* Props() const { return KeyBlock() + keyBytes; }
     size_t BlockSize() const { return sizeof(Rec) + keyBytes + propBytes; }
 
     // The key of sort order slot.

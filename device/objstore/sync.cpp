@@ -192,13 +192,23 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
     }
     std::unique_ptr<Contents> old = std::move(v->c);
     v->changes++;
-    v->c = std::make_unique<Contents>();
-    v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
-    v->bulk = true;
+    v->lastEntry = 0;
+    // A checkpoint of this file holds what its entries up to some point make; the entries after
+    // it are taken in on top, one by one. Without one that checks, every entry is read.
+    std::unique_ptr<Contents> loaded;
+    if (size > kFileHeaderSize && LoadCheckpoint(v, h, size, &loaded) == kOk) {
+        v->c = std::move(loaded);
+        v->stats.checkpointLoads++;
+    } else {
+        v->c = std::make_unique<Contents>();
+        v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
+        v->lastEntry = 0;
+        v->bulk = true;
+    }
     ScanResult res;
     try {
-        res = ScanEntries(v->os, v->file, kFileHeaderSize, size, h.salt, ApplyCallback, v);
-        if (!res.error) FinishBulk(v);
+        res = ScanEntries(v->os, v->file, v->c->base, size, h.salt, ApplyCallback, v);
+        if (!res.error && v->bulk) FinishBulk(v);
     } catch (const std::bad_alloc&) {
         res.error = kErrNotEnoughMemory;
     }
@@ -218,6 +228,13 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
     for (Cursor& cur : v->cursors)
         if (cur.used && !v->c->dbs.count(cur.db)) cur.cur = 0;
     return kOk;
+}
+
+void DropContents(Volume* v) {
+    CursorsSettle(v, 0, true);
+    v->changes++;
+    v->c = std::make_unique<Contents>();
+    v->broken = true;
 }
 
 int Sync(Volume* v) {
@@ -312,6 +329,7 @@ bool IsDeletion(uint8_t kind) {
 }
 
 void Written(Volume* v, size_t n) {
+    v->lastEntry = v->end;
     v->end += n;
     StoreShared64(&v->shared->end, v->end);
     auto now = std::chrono::steady_clock::now();
@@ -496,6 +514,8 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
     v->path = path;
     v->lockPath = path + "-lock";
     v->tmpPath = path + "-new";
+    v->ckPath = path + "-ckpt";
+    v->ckTmpPath = path + "-ckpt-new";
     v->c = std::make_unique<Contents>();
     void* mem = nullptr;
     int e = os->open(v->lockPath.c_str(), true, &v->lockFile);
@@ -513,14 +533,19 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
         if (v->lockFile) os->close(v->lockFile);
         return e;
     }
-    // What a compaction killed halfway left behind (compactions run under the lock).
-    os->remove(v->tmpPath.c_str());
+    // What a compaction or a checkpoint killed halfway left behind (both run under the lock):
+    // a compaction that had not yet replaced the volume file leaves a new file and maybe its
+    // checkpoint, one that had leaves the checkpoint of the volume file as it is now.
     try {
+        if (os->remove(v->tmpPath.c_str()) == kOk)
+            os->remove(v->ckTmpPath.c_str());
+        else
+            AdoptCheckpoint(v.get());
         e = LoadFile(v.get(), true, damage);
     } catch (const std::bad_alloc&) {
         e = kErrNotEnoughMemory;
     }
-    if (!e && CompactionPays(v.get(), v->end)) CompactLocked(v.get());
+    if (!e && CompactionPays(v.get(), v->end)) CompactLocked(v.get(), true);
     os->unlock(v->lockFile);
     if (e) {
         os->close(v->file);
@@ -544,8 +569,14 @@ void VolUnmount(Volume* v) {
             v->groupDepth = 0;
             v->broken = true;
         }
+        // A clean close leaves the file compacted, or a checkpoint of it when many entries
+        // would otherwise be taken in one by one at the next mount.
         try {
-            if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk) CompactLocked(v);
+            if (!v->broken && CompactionPays(v, v->end)) {
+                if (BeginWrite(v) == kOk && CompactionPays(v, v->end)) CompactLocked(v, false);
+            } else if (CheckpointPays(v) && BeginWrite(v) == kOk && CheckpointPays(v)) {
+                CheckpointLocked(v, false);
+            }
         } catch (const std::bad_alloc&) {
         }
         WaitForSync(v);
