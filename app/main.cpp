@@ -2,6 +2,7 @@
 // interactive program.
 #include "app/cmdline.h"
 #include "app/startup.h"
+#include "device/objstore/objstore.h"
 #include "screens/screens.h"
 #include "store/storestate.h"
 
@@ -19,7 +20,11 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* info) {
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR commandLine, int) {
     SetUnhandledExceptionFilter(EndOnCrash);
     FillStoreLetters();
-    if (commandLine && *commandLine) return RunCommandLine(commandLine);
+    if (commandLine && *commandLine) {
+        int code = RunCommandLine(commandLine);
+        ObjStoreUnmount();
+        return code;
+    }
     RegisterScreens();
     return RunInteractive(hInstance);
 }

@@ -5,6 +5,7 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "app/settings.h"
+#include "device/objstore/objstore.h"
 #include "device/system/device.h"
 #include "device/system/sysinfo.h"
 #include "draw/colours.h"
@@ -101,6 +102,7 @@ int Initialise(const wchar_t* libraryPath) {
 
 void ShutDown() {
     CloseFamilyFile();
+    ObjStoreUnmount(); // a clean close: the next start reads the checkpoint this leaves
     LocalFree(g_scratch);
     g_scratch = nullptr;
     LocalFree(g_personIndexMap);

@@ -539,8 +539,10 @@ void IndexBuildStart(IndexBuilder* b, Index* ix) {
 
 void IndexBuildAdd(IndexBuilder* b, Rec* r, uint32_t oid, uint64_t head8, uint32_t keyLen) {
     if (b->leaves.empty() || b->leaves.back()->n == kBuildFill) {
-        b->leaves.reserve(b->leaves.size() + 1);
-        b->firsts.reserve(b->leaves.size() + 1);
+        // Room first, so that a failed allocation leaves the builder as it was.
+        size_t n = b->leaves.size();
+        if (n == b->leaves.capacity()) b->leaves.reserve(2 * n + 16);
+        if (n == b->firsts.capacity()) b->firsts.reserve(2 * n + 16);
         b->leaves.push_back(NewLeaf());
         b->firsts.push_back(IndexSep{head8, r, oid, keyLen});
     }

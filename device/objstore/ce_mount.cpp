@@ -130,3 +130,8 @@ BOOL ObjStoreCompact() {
     Volume* v = CeVolume();
     return v && CeOk(VolCompact(v));
 }
+
+BOOL ObjStoreCheckpoint() {
+    Volume* v = CeVolume();
+    return v && CeOk(VolCheckpoint(v));
+}

@@ -92,30 +92,22 @@ void RecMapPut(RecMap* m, Rec* r) {
     m->slots[i] = Encode(m, r);
 }
 
-bool RecMapAddNew(RecMap* m, Rec* r, uint32_t oid) {
-    size_t size = m->slots.size();
-    uintptr_t p = reinterpret_cast<uintptr_t>(r);
-    if (size == 0 || (m->count + 1) * 20 > size * 17 || (m->tagged && (p & ~kAddressBits))) {
-        // Not reserved: the ordinary way, which reads r.
-        if (RecMapFind(m, oid)) return false;
-        RecMapPut(m, r);
-        return true;
-    }
-    uintptr_t tag = m->tagged ? Tag(Hash(oid)) : 0;
-    size_t i = Home(oid, size);
-    for (;; i = i + 1 == size ? 0 : i + 1) {
-        uintptr_t s = m->slots[i];
-        if (!s) break;
-        if (m->tagged && (s & ~kAddressBits) != tag) continue;
-        if (RecMapSlot(m, s)->oid == oid) return false;
-    }
-    m->slots[i] = p | tag;
-    m->count++;
-    return true;
+size_t RecMapSizeFor(size_t n) {
+    size_t size = 16;
+    while (n >= size * 17 / 20)
+        size += size / 2;
+    return size;
 }
 
-void RecMapPrefetch(const RecMap* m, uint32_t oid) {
-    if (!m->slots.empty()) __builtin_prefetch(&m->slots[Home(oid, m->slots.size())], 1);
+size_t RecMapHomeIn(uint32_t oid, size_t size) {
+    return Home(oid, size);
+}
+
+bool RecMapSlotValue(const Rec* r, uint32_t oid, uintptr_t* slot) {
+    uintptr_t p = reinterpret_cast<uintptr_t>(r);
+    if (p & ~kAddressBits) return false;
+    *slot = p | Tag(Hash(oid));
+    return true;
 }
 
 void RecMapErase(RecMap* m, uint32_t oid) {

@@ -29,6 +29,10 @@ struct Rec {
 };
 static_assert(sizeof(Rec) == 16, "record header");
 
+// A checkpoint's record: the header, the keys, then the offset of its properties in the volume
+// file (u64) and their CRC-32C (u32), padded to 4 bytes.
+constexpr size_t kRecTail = 12;
+
 // The keys of one record together are at most this long; longer keys are cut (only texts and
 // blobs of many thousand characters come near it).
 constexpr size_t kMaxKeyBlock = 0xFFFF;

@@ -80,9 +80,6 @@ struct Contents {
     ~Contents();
 };
 
-// A checkpoint's record: the header, the keys, then the offset of its properties in the volume
-// file (u64) and their CRC-32C (u32), padded to 4 bytes.
-constexpr size_t kRecTail = 12;
 // The properties of a record.
 inline const uint8_t* RecProps(const Contents* c, const Rec* r) {
     const uint8_t* after = r->KeyBlock() + r->keyBytes;
