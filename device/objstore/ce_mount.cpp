@@ -135,3 +135,8 @@ BOOL ObjStoreCheckpoint() {
     Volume* v = CeVolume();
     return v && CeOk(VolCheckpoint(v));
 }
+
+BOOL ObjStoreMountedFromCheckpoint() {
+    Volume* v = CeVolume();
+    return v && VolGetStats(v).checkpointLoads > 0;
+}

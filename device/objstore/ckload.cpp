@@ -374,6 +374,7 @@ int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
         *props = after;
         return kOk;
     }
+    if (!c->volMem) return kErrNotEnoughMemory; // the view could not be mapped again
     *props = c->volMem + Load64(after);
     c->propsRead += std::max<uint64_t>(r->propBytes, kReadCost);
     return Crc32c(0, *props, r->propBytes) == Load32(after + 8) ? int(kOk) : int(kErrFileCorrupt);

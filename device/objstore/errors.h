@@ -20,5 +20,6 @@ enum : int {
     kErrAlreadyExists = 183,
     kErrNoMoreItems = 259,
     kErrKeyDeleted = 1018,
+    kErrUserMappedFile = 1224,
     kErrFileCorrupt = 1392,
 };

@@ -206,3 +206,5 @@ BOOL ObjStoreCompact();
 // Test hook: writes the volume's checkpoint now (as unmounting does when it pays); under Win32
 // fails with ERROR_SHARING_VIOLATION while another process has the old checkpoint open.
 BOOL ObjStoreCheckpoint();
+// Test hook: whether the mounted volume was loaded from its checkpoint.
+BOOL ObjStoreMountedFromCheckpoint();

@@ -59,6 +59,25 @@ void Publish(Volume* v) {
     StoreShared64(&v->shared->end, v->end);
 }
 
+} // namespace
+
+int TruncateFile(Volume* v, uint64_t size) {
+    Contents* c = v->c.get();
+    if (!c || !c->volView || v->os->replaceWhileOpen) return v->os->truncate(v->file, size);
+    // Win32 cuts no file that has a view: the volume view goes while the file is cut (nothing
+    // holds its addresses between calls).
+    c->os->unmap(c->volView);
+    c->volView = nullptr;
+    int e = v->os->truncate(v->file, size);
+    if (v->os->map(v->file, c->base, &c->volView, &c->volMem)) {
+        c->volView = nullptr;
+        c->volMem = nullptr;
+        v->broken = true; // loaded again before anything reads a record
+    }
+    return e;
+}
+
+namespace {
 int Reopen(Volume* v) {
     WaitForSync(v);
     if (v->file) v->os->close(v->file);
@@ -93,7 +112,7 @@ int CatchUpLocked(Volume* v) {
             v->broken = true;
             return res.error;
         }
-        if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
+        if (res.torn && TruncateFile(v, res.validEnd) == kOk) v->allocated = res.validEnd;
     }
     Publish(v);
     return kOk;
@@ -218,8 +237,9 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
         v->c = std::move(old);
         return res.error;
     }
+    old.reset(); // its views would keep the file from being cut (Win32)
     v->allocated = size;
-    if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
+    if (res.torn && TruncateFile(v, res.validEnd) == kOk) v->allocated = res.validEnd;
     v->salt = h.salt;
     v->generation = h.generation;
     v->end = res.validEnd;
@@ -308,7 +328,7 @@ int Extend(Volume* v, uint64_t need) {
     int e = fill(need + kGrowBytes);
     if (e) e = fill(need);
     if (e) {
-        v->os->truncate(v->file, from);
+        TruncateFile(v, from);
         return e;
     }
     uint64_t size = need;
@@ -320,7 +340,7 @@ int Extend(Volume* v, uint64_t need) {
 // Takes back bytes written at the end of the entries: zeros over them, as the space was.
 void Unwrite(Volume* v, size_t n) {
     if (n <= sizeof kZeros && v->os->write(v->file, v->end, kZeros, n) == kOk) return;
-    v->os->truncate(v->file, v->end);
+    TruncateFile(v, v->end);
     v->allocated = v->end;
 }
 

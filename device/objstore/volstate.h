@@ -213,6 +213,9 @@ int CommitEntry(Volume* v);
 // Appends bytes at the end of the entries, keeping the reserve (a deletion may use it);
 // on failure the file is as before.
 int AppendAtEnd(Volume* v, const char* data, size_t n, bool deletion);
+// Cuts the volume file to size, giving the volume view up meanwhile where the system cuts no
+// file that has one.
+int TruncateFile(Volume* v, uint64_t size);
 void StopWorker(Volume* v);
 void WaitForSync(Volume* v); // before closing or replacing v->file (mu held)
 void ReleaseLease(Volume* v);

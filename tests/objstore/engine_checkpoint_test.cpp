@@ -4,6 +4,10 @@
 // compaction killed between its two renames leave a checkpoint that the next mount uses.
 #include "tests/objstore/engine_fixture.h"
 
+#include "device/objstore/ckformat.h"
+#include "device/objstore/recmap.h"
+
+#include <functional>
 #include <random>
 
 namespace {
@@ -95,6 +99,67 @@ struct Work {
         }
     }
 };
+
+// A checkpoint taken apart: its header, database part, the record table as blocks and the
+// table by CEOID; Seal puts it together with every check made anew, so that a test can make
+// one whose checksums hold but whose contents do not.
+struct Parts {
+    ck::Header h;
+    std::string dbs;
+    std::vector<std::string> blocks;
+    std::vector<uint64_t> slots;
+
+    explicit Parts(const std::string& file) {
+        auto p = reinterpret_cast<const uint8_t*>(file.data());
+        EXPECT_TRUE(ck::DecodeHeader(p, &h));
+        dbs = file.substr(ck::kHeaderSize, size_t(h.dbLen));
+        size_t at = size_t(ck::TableStart(h.dbLen)), end = at + size_t(h.tableLen);
+        while (at < end) {
+            size_t n = ck::BlockSize(Load16(p + at + 12));
+            blocks.push_back(file.substr(at, n));
+            at += n;
+        }
+        for (; at < file.size(); at += 8)
+            slots.push_back(Load64(p + at));
+    }
+    // The table by CEOID as the writer lays it out for the blocks as they are.
+    void LayOutSlots() {
+        slots.assign(RecMapSizeFor(blocks.size()), 0);
+        uint64_t at = 0;
+        for (const std::string& b : blocks) {
+            uint32_t oid = Load32(reinterpret_cast<const uint8_t*>(b.data()));
+            size_t i = RecMapHomeIn(oid, slots.size());
+            while (slots[i])
+                i = (i + 1) % slots.size();
+            slots[i] = ck::SlotEntry(oid, at);
+            at += b.size();
+        }
+    }
+    std::string Seal() {
+        std::string table;
+        for (const std::string& b : blocks)
+            table += b;
+        std::string slotBytes;
+        for (uint64_t e : slots)
+            Put64(slotBytes, e);
+        h.dbLen = dbs.size();
+        h.dbCrc = Crc32c(0, dbs.data(), dbs.size());
+        h.tableLen = table.size();
+        h.tableCrc = Crc32c(0, table.data(), table.size());
+        h.slots = slots.size();
+        h.slotsCrc = Crc32c(0, slotBytes.data(), slotBytes.size());
+        uint8_t hb[ck::kHeaderSize];
+        ck::EncodeHeader(h, hb);
+        std::string file(reinterpret_cast<const char*>(hb), sizeof hb);
+        file += dbs;
+        file.resize(size_t(ck::TableStart(h.dbLen)), '\0');
+        return file + table + slotBytes;
+    }
+};
+
+void Set32(std::string* s, size_t at, uint32_t v) {
+    Store32(reinterpret_cast<uint8_t*>(s->data()) + at, v);
+}
 
 class Checkpoint : public MemVolume {
   public:
@@ -221,6 +286,142 @@ TEST_F(Checkpoint, ADamagedOrForeignOneIsNotUsedAndNothingIsLost) {
         bool fromCheckpoint = true;
         EXPECT_EQ(want, MountedSnapshot(&fromCheckpoint)) << c.what;
         EXPECT_FALSE(fromCheckpoint) << c.what;
+    }
+}
+
+// Checkpoints whose checksums hold but whose contents do not fit: each is found out before
+// anything of it is used.
+TEST_F(Checkpoint, OneThatChecksButDoesNotFitIsNotUsed) {
+    Work w;
+    Volume* v = Mount();
+    w.Create(v);
+    w.Run(v, 200);
+    ASSERT_EQ(kOk, VolCheckpoint(v));
+    std::string expected = Snapshot(v);
+    VolUnmount(v);
+    const std::string volume = FileBytes(), checkpoint = Bytes(kCkpt);
+    {
+        Parts same(checkpoint);
+        same.LayOutSlots();
+        ASSERT_EQ(checkpoint, same.Seal()); // the parts are what the writer wrote
+    }
+    // The first two records of the largest database (the blobs have no keys of their own
+    // to order them, the names do).
+    const uint32_t names = w.names;
+    auto firstOf = [&](const Parts& p, uint32_t db) {
+        for (size_t i = 0; i < p.blocks.size(); i++)
+            if (Load32(reinterpret_cast<const uint8_t*>(p.blocks[i].data()) + 4) == db) return i;
+        return size_t(0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+        bool layOut; // the table by CEOID laid out anew for the changed records
+    } cases[] = {
+        {"two records out of order",
+         [&](Parts& p) {
+             size_t i = firstOf(p, names);
+             std::swap(p.blocks[i], p.blocks[i + 1]);
+         },
+         true},
+        {"a record of no database", [&](Parts& p) { Set32(&p.blocks[3], 4, 999999); }, true},
+        {"a CEOID twice",
+         [&](Parts& p) {
+             size_t i = firstOf(p, names);
+             Set32(&p.blocks[i + 5], 0,
+                   Load32(reinterpret_cast<const uint8_t*>(p.blocks[i].data())));
+         },
+         true},
+        {"a record under a database's CEOID", [&](Parts& p) { Set32(&p.blocks[7], 0, names); },
+         true},
+        {"properties past the entries it holds",
+         [&](Parts& p) {
+             std::string& b = p.blocks[9];
+             Set32(&b, sizeof(Rec) + Load16(reinterpret_cast<const uint8_t*>(b.data()) + 12),
+                   uint32_t(p.h.end));
+         },
+         true},
+        {"keys that are not one per sort order",
+         [&](Parts& p) {
+             std::string& b = p.blocks[firstOf(p, names) + 2];
+             Set32(&b, sizeof(Rec),
+                   Load32(reinterpret_cast<const uint8_t*>(b.data()) + sizeof(Rec)) + 1);
+         },
+         true},
+        {"a record before its home",
+         [&](Parts& p) {
+             for (size_t i = 1; i < p.slots.size(); i++)
+                 if (p.slots[i] && !p.slots[i - 1] &&
+                     RecMapHomeIn(uint32_t(p.slots[i] >> 32), p.slots.size()) == i) {
+                     std::swap(p.slots[i], p.slots[i - 1]);
+                     return;
+                 }
+         },
+         false},
+        {"two records' places exchanged",
+         [&](Parts& p) {
+             size_t a = 0, b = p.slots.size() - 1;
+             while (!p.slots[a])
+                 a++;
+             while (!p.slots[b])
+                 b--;
+             uint64_t lowA = p.slots[a] & 0xFFFFFFFFu, lowB = p.slots[b] & 0xFFFFFFFFu;
+             p.slots[a] = (p.slots[a] & ~uint64_t(0xFFFFFFFFu)) | lowB;
+             p.slots[b] = (p.slots[b] & ~uint64_t(0xFFFFFFFFu)) | lowA;
+         },
+         false},
+        {"a record missing from the table by CEOID",
+         [&](Parts& p) {
+             for (uint64_t& e : p.slots)
+                 if (e) {
+                     e = 0;
+                     return;
+                 }
+         },
+         false},
+        {"one record more than it counts", [&](Parts& p) { p.h.records++; }, false},
+        {"a next CEOID that is handed out",
+         [&](Parts& p) {
+             uint32_t top = 0;
+             for (const std::string& b : p.blocks)
+                 top = std::max(top, Load32(reinterpret_cast<const uint8_t*>(b.data())));
+             p.h.nextOid = top;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Parts p(checkpoint);
+        c.change(p);
+        if (c.layOut) p.LayOutSlots();
+        VolMemReset();
+        SetFileBytes(volume);
+        PutFile(kCkpt, p.Seal());
+        bool fromCheckpoint = true;
+        EXPECT_EQ(expected, MountedSnapshot(&fromCheckpoint)) << c.what;
+        EXPECT_FALSE(fromCheckpoint) << c.what;
+    }
+}
+
+// Under Win32 no file that has a view is cut: the volume view goes while a torn tail is cut.
+TEST_F(Checkpoint, ATornTailAfterItIsCut) {
+    for (const VolOs* layer : {VolOsMemory(), VolOsMemoryWin32()}) {
+        VolMemReset();
+        os = layer;
+        Work w;
+        Volume* v = Mount();
+        w.Create(v);
+        w.Run(v, 100);
+        ASSERT_EQ(kOk, VolCheckpoint(v));
+        w.Run(v, 20);
+        std::string expected = Snapshot(v);
+        uint64_t end = VolEntriesEnd(v);
+        VolUnmount(v);
+        std::string file = FileBytes().substr(0, size_t(end));
+        SetFileBytes(file + "KJRN torn write");
+        bool fromCheckpoint = false;
+        EXPECT_EQ(expected, MountedSnapshot(&fromCheckpoint));
+        EXPECT_TRUE(fromCheckpoint);
+        EXPECT_EQ(file, FileBytes());
     }
 }
 
