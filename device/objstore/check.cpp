@@ -8,6 +8,7 @@
 int CheckContents(Volume* v) {
     Contents* c = v->c.get();
     size_t total = 0;
+    bool damaged = false; // a checkpoint's record that its volume file does not match
     uint64_t live = kFileHeaderSize + kEntryHeaderSize + 5;
     for (auto& [oid, db] : c->dbs) {
         live += DbEntrySize(*db);
@@ -22,12 +23,18 @@ int CheckContents(Volume* v) {
                     live += RecEntrySize(r);
                     // The stored keys are those the properties give.
                     const uint8_t* props;
-                    if (int e = RecPropsChecked(c, r, &props)) return e;
+                    if (RecPropsChecked(c, r, &props)) {
+                        damaged = true;
+                        continue;
+                    }
                     Rec* fresh = MakeRec(v, db.get(), r->oid, props, r->propBytes, r->propCount);
                     bool same = fresh->keyBytes == r->keyBytes &&
                                 std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
                     FreeRec(c, fresh);
-                    if (!same) return kErrFileCorrupt;
+                    // Keys a checkpoint holds that its volume file's properties do not give
+                    // are damage of the files; memory made them itself otherwise.
+                    if (!same && !c->Mapped(r)) return kErrFileCorrupt;
+                    if (!same) damaged = true;
                 }
             }
         }
@@ -35,7 +42,7 @@ int CheckContents(Volume* v) {
         total += db->count;
     }
     if (total != c->recs.count || live != c->liveBytes) return kErrFileCorrupt;
-    return kOk;
+    return damaged ? int(kErrCrc) : int(kOk);
 }
 
 int VolCheck(Volume* v) {

@@ -377,7 +377,11 @@ int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
     if (!c->volMem) return kErrNotEnoughMemory; // the view could not be mapped again
     *props = c->volMem + Load64(after);
     c->propsRead += std::max<uint64_t>(r->propBytes, kReadCost);
-    return Crc32c(0, *props, r->propBytes) == Load32(after + 8) ? int(kOk) : int(kErrFileCorrupt);
+    // What the checkpoint's CRC was taken of was well formed; the file may be another's.
+    if (Crc32c(0, *props, r->propBytes) != Load32(after + 8) ||
+        !WellFormedProps(*props, r->propBytes, r->propCount))
+        return kErrFileCorrupt;
+    return kOk;
 }
 
 void RefreshVolumeView(Volume* v) {

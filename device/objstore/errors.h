@@ -9,6 +9,7 @@ enum : int {
     kErrNotEnoughMemory = 8,
     kErrSeek = 25,
     kErrWriteFault = 29,
+    kErrCrc = 23,
     kErrReadFault = 30,
     kErrSharingViolation = 32,
     kErrLockViolation = 33,

@@ -459,7 +459,7 @@ TEST_F(Checkpoint, PropertiesDamagedUnderItAreFoundWhenRead) {
     uint32_t out = 0;
     EXPECT_EQ(kErrFileCorrupt, VolWrite(v, c, oid, &val, 1, &out));
     VolCloseCursor(v, c);
-    EXPECT_EQ(kErrFileCorrupt, VolCheck(v));
+    EXPECT_EQ(kErrCrc, VolCheck(v));
     EXPECT_EQ(kErrFileCorrupt, VolCompact(v));
     VolUnmount(v);
     EXPECT_EQ(file, FileBytes());
