@@ -39,6 +39,14 @@ LONG QuerySavedPolicy(HKEY key, DWORD* value) {
         return ERROR_INVALID_DATA;
     return r;
 }
+
+// Whether a RESETRAPI has put the saved value back since the SETRAPI that saved it.
+bool SavedValueRestored(HKEY key) {
+    DWORD type = 0, value = 0, size = sizeof value;
+    return DevRegQueryValueExW(key, KF_VALUE_RAPIRESTORED, nullptr, &type, (BYTE*)&value, &size) ==
+               ERROR_SUCCESS &&
+           type == REG_DWORD && size == sizeof value && value != 0;
+}
 } // namespace
 
 int ReadRapiPolicy() {
@@ -74,13 +82,15 @@ void SetRapiPolicy() {
     WriteRapiPolicy(1);
     HKEY key;
     if (!OpenAppKey(&key)) return;
-    // Already relaxed with a value saved: an earlier run relaxed it, and its saved value is
-    // the one to restore.
+    // Already relaxed with a value saved in this cycle: an earlier run relaxed it, and its
+    // saved value is the one to restore. A value a RESETRAPI has put back belongs to a cycle
+    // that has ended.
     DWORD saved;
-    if (policy != 1 || QuerySavedPolicy(key, &saved) != ERROR_SUCCESS) {
+    if (policy != 1 || QuerySavedPolicy(key, &saved) != ERROR_SUCCESS || SavedValueRestored(key)) {
         DWORD value = (DWORD)policy;
         DevRegSetValueExW(key, KF_VALUE_RAPISECURITY, 0, REG_DWORD, (const BYTE*)&value,
                           sizeof value);
+        DevRegDeleteValueW(key, KF_VALUE_RAPIRESTORED);
     }
     DevRegCloseKey(key);
 }
@@ -97,6 +107,11 @@ void ResetRapiPolicy() {
         if (r != ERROR_FILE_NOT_FOUND) break;
         Sleep(kResetWaitMs);
     }
+    if (r == ERROR_SUCCESS && saved != 0xFFFFFFFF) {
+        WriteRapiPolicy(saved);
+        const DWORD restored = 1;
+        DevRegSetValueExW(key, KF_VALUE_RAPIRESTORED, 0, REG_DWORD, (const BYTE*)&restored,
+                          sizeof restored);
+    }
     DevRegCloseKey(key);
-    if (r == ERROR_SUCCESS && saved != 0xFFFFFFFF) WriteRapiPolicy(saved);
 }

@@ -17,6 +17,7 @@
 #include "values/startuplabels.h"
 
 #include <cstdio>
+#include <string>
 
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hRes = nullptr;
@@ -100,7 +101,31 @@ int Initialise(const wchar_t* libraryPath) {
     return 0;
 }
 
-void ShutDown() {
+// Before the chooser: a device whose object store cannot be mounted would show an empty
+// chooser and create nothing. Says what is wrong; false when the program is to end.
+bool ObjectStoreReadable() {
+    ULONGLONG offset = 0;
+    DWORD kind = 0;
+    DWORD e = ObjStoreMount(&offset, &kind);
+    if (e == 0) return true;
+    if (e == ERROR_FILE_CORRUPT) {
+        UINT what = kind == OBJSTORE_DAMAGE_HEADER     ? IDS_STORE_DAMAGE_HEADER
+                    : kind == OBJSTORE_DAMAGE_CONTENTS ? IDS_STORE_DAMAGE_CONTENTS
+                                                       : IDS_STORE_DAMAGE_CHECKSUM;
+        wchar_t reason[128];
+        if (!LoadStringW(g_hRes, what, reason, ARRAYSIZE(reason))) reason[0] = 0;
+        ShowMessage(nullptr, IDS_MSG_STORE_DAMAGED_CAPTION, IDS_MSG_STORE_DAMAGED, kMsgError,
+                    std::to_wstring(offset).c_str(), reason);
+    } else {
+        ShowMessage(nullptr, IDS_MSG_STORE_DAMAGED_CAPTION, IDS_MSG_STORE_UNREADABLE, kMsgError,
+                    std::to_wstring(e).c_str());
+    }
+    return false;
+}
+
+// With writeSettings false (the program ends before the chooser) the registry is left as
+// it was.
+void ShutDown(bool writeSettings = true) {
     CloseFamilyFile();
     ObjStoreUnmount(); // a clean close: the next start reads the checkpoint this leaves
     LocalFree(g_scratch);
@@ -109,7 +134,7 @@ void ShutDown() {
     g_personIndexMap = nullptr;
     if (g_recordHeap) HeapDestroy(g_recordHeap);
     g_recordHeap = nullptr;
-    WriteSettings();
+    if (writeSettings) WriteSettings();
     FreeLibrary(g_hRes);
     g_hRes = nullptr;
 }
@@ -132,6 +157,10 @@ int RunInteractive(HINSTANCE instance) {
     int failed = Initialise(library.c_str());
     if (failed) return failed;
     DriverStart();
+    if (!ObjectStoreReadable()) {
+        ShutDown(false);
+        return DriverFinish(1);
+    }
     if (g_chooserProc) OpenScreen(IDD_FAMILY_FILE_CHOOSER, nullptr, g_chooserProc, 0);
     ShutDown();
     return DriverFinish(0);

@@ -10,6 +10,6 @@ const int g_companionCommandCount = sizeof g_companionCommands / sizeof g_compan
 
 bool CheckBaseName(const wchar_t* baseName) {
     if (ValidBaseName(baseName)) return true;
-    Fail(L"a base name has 1 to 30 characters");
+    Fail(L"a base name has 1 to 30 characters and no backslash");
     return false;
 }

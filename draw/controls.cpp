@@ -73,9 +73,26 @@ void AppendListRow(HWND list, LPARAM data) {
 }
 
 void ClearListSelection(HWND list) {
+    // Row by row: the state of all rows at once (-1) makes the list visit and notify every
+    // row, a million of them in a long virtual list. A single-selection list's selected row
+    // is its focused row or its selection mark; other rows are looked for only while the
+    // list still counts selected ones.
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    const LRESULT marked[2] = {
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0)),
+        SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0)};
+    for (LRESULT row : marked)
+        if (row >= 0 && SendMessageW(list, LVM_GETITEMSTATE, row, item.stateMask))
+            SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    // Each search starts after the row cleared last, so a row that keeps its state (the
+    // parent refused the change) cannot hold the loop.
+    for (LRESULT row = -1; SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0) > 0;) {
+        row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
+                           MAKELPARAM(LVNI_SELECTED, 0));
+        if (row < 0) break;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    }
 }
 
 LPARAM ListItemData(HWND list, int item) {

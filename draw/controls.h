@@ -23,7 +23,8 @@ void SelectCombo(HWND dialog, int id, int index);
 void InsertListColumns(HWND list, const int* widths, const int* formats, int count);
 // A row after the last one whose lParam is `data` (owner-drawn lists draw it from there).
 void AppendListRow(HWND list, LPARAM data);
-// Removes the selection (and the focus mark) from every row.
+// Removes the selection (and the focus mark) from every row, touching only the rows that
+// have them.
 void ClearListSelection(HWND list);
 // The item's lParam, -1 when it cannot be read.
 LPARAM ListItemData(HWND list, int item);

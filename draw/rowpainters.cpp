@@ -69,7 +69,7 @@ bool ReadPersonCell(DWORD position, bool withNames, NameSet* names, WORD* sex, C
     if (withNames) {
         for (int k = 0; k < NAME_PART_COUNT; ++k)
             CopyPropText(props, PersonNameProp(k), names->part[k], kNamePartChars);
-        *sex = (PropWord(props, kPersonFlags, 0xFFFF) & kPersonSexMask) >> kPersonSexShift;
+        *sex = SexOfFlags(PropWord(props, kPersonFlags, 0xFFFF));
     }
     FreeRecordProps(&props);
     return true;
@@ -347,7 +347,7 @@ bool ReadLifespan(CEOID person, Lifespan* out) {
         return false;
     CEOID birth = PropLong(props, kPersonBirth, kNoEvent);
     CEOID death = PropLong(props, kPersonDeath, kNoEvent);
-    out->sex = (PropWord(props, kPersonFlags, 0xFFFF) & kPersonSexMask) >> kPersonSexShift;
+    out->sex = SexOfFlags(PropWord(props, kPersonFlags, 0xFFFF));
     FreeRecordProps(&props);
     EventYear(birth, YEAR_BIRTH, out->birth, &out->birthColour);
     EventYear(death, YEAR_DEATH, out->death, &out->deathColour);

@@ -1,6 +1,6 @@
 // Identifiers of the resource library KinfolioRsrc.dll: dialogs, menu bars, context menus,
-// the bitmap, strings, commands and controls. Only #define lines, so that both the C++
-// compiler and windres read it.
+// the bitmap, strings, commands and controls; and the program's icon. Only #define lines, so
+// that both the C++ compiler and windres read it.
 //
 // Commands and strings share the range 40000-40499 and control ids repeat between dialogs;
 // where one number has several roles, each role has its own name. Start-up labels carry their
@@ -77,6 +77,10 @@
 // ---- Bitmap: previous-page and next-page images, 16 x 16 each, side by side ---------------
 #define IDB_PAGE_ARROWS 146
 
+// ---- The program's icon: 16, 32 and 48 pixels (rsrc/bitmaps/make_icon.py) ------------------
+// In kinfolio.exe itself (app/kinfolio.rc), where the shell and the installer look for it.
+#define IDI_KINFOLIO 1
+
 // ---- Commands every screen falls back to ----------------------------------------------------
 #define IDM_VIEW_OPTION 40020
 #define IDM_ABOUT 40025
@@ -96,6 +100,12 @@
 // ---- Start-up -------------------------------------------------------------------------------
 #define IDS_MSG_WRONG_PLATFORM_CAPTION 40109
 #define IDS_MSG_WRONG_PLATFORM 40110
+#define IDS_MSG_STORE_DAMAGED_CAPTION 40484
+#define IDS_MSG_STORE_DAMAGED 40485    // %1 file offset, %2 IDS_STORE_DAMAGE_*
+#define IDS_MSG_STORE_UNREADABLE 40486 // caption IDS_MSG_STORE_DAMAGED_CAPTION; %1 error code
+#define IDS_STORE_DAMAGE_HEADER 40487
+#define IDS_STORE_DAMAGE_CHECKSUM 40488
+#define IDS_STORE_DAMAGE_CONTENTS 40489
 
 // Start-up labels: loaded once into fixed buffers of their own.
 #define IDS_LBL_NO_NAME 40039              // [26] a display name that comes out empty
@@ -203,6 +213,8 @@
 #define IDS_MSG_NAME_SAME 40095 // %1 new name
 #define IDS_MSG_NAME_IN_USE_CAPTION 40179
 #define IDS_MSG_NAME_IN_USE 40180 // %1 new name
+#define IDS_MSG_NAME_BACKSLASH_CAPTION 40474
+#define IDS_MSG_NAME_BACKSLASH 40475
 
 // ---- Person index ---------------------------------------------------------------------------
 #define IDC_PERSON_LIST 1000
@@ -301,8 +313,8 @@
 #define IDC_GIVEN_NAME2 1031
 #define IDC_GIVEN_NAME3 1032
 #define IDC_NAME_SUFFIX 1033
-#define IDC_SOUNDEX_CODE 1035     // also in the Soundex calculator
-#define IDM_NEW_PERSON_OPEN 40286 // create, then open the person
+#define IDC_SOUNDEX_CODE 1035            // also in the Soundex calculator
+#define IDM_NEW_PERSON_OPEN 40286        // create, then open the person
 #define IDS_MSG_PERSON_NOT_CREATED 40472 // caption IDS_MSG_NOT_SAVED_CAPTION
 #define IDS_MSG_NAMES_NOT_SAVED 40473    // caption IDS_MSG_NOT_SAVED_CAPTION
 

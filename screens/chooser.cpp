@@ -17,12 +17,14 @@
 #include "rsrc/resource.h"
 #include "screens/progress_callbacks.h"
 #include "store/familyfile.h"
+#include "store/storelayout.h"
 #include "store/storestate.h"
 #include "values/startuplabels.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 // The chooser lives for the whole interactive run and exists once, so its values are
@@ -152,12 +154,19 @@ INT_PTR CALLBACK NamingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             ReadText(dlg, IDC_FAMILY_FILE_NAME, g_newName, kMaxBaseName + 1);
             wchar_t store[kMaxBaseName + 2];
             MakeStoreName(g_newName, L'P', store);
+            // A new name that differs only in letter case names the family file being
+            // renamed (store names compare so): its own stores are not a name in use.
+            const bool sameFamily =
+                g_replacedName[0] &&
+                CompareStringOrdinal(g_newName, -1, g_replacedName, -1, TRUE) == CSTR_EQUAL;
             if (!g_newName[0]) {
                 ShowMessage(dlg, IDS_MSG_NAME_EMPTY_CAPTION, IDS_MSG_NAME_EMPTY, kMsgError);
-            } else if (lstrcmpiW(g_newName, g_replacedName) == 0) {
+            } else if (!ValidBaseName(g_newName)) {
+                ShowMessage(dlg, IDS_MSG_NAME_BACKSLASH_CAPTION, IDS_MSG_NAME_BACKSLASH, kMsgError);
+            } else if (wcscmp(g_newName, g_replacedName) == 0) {
                 ShowMessage(dlg, IDS_MSG_NAME_SAME_CAPTION, IDS_MSG_NAME_SAME, kMsgError,
                             g_newName);
-            } else if (FindStore(store, kStoreTypes[STORE_PERSON])) {
+            } else if (!sameFamily && FindStore(store, kStoreTypes[STORE_PERSON])) {
                 ShowMessage(dlg, IDS_MSG_NAME_IN_USE_CAPTION, IDS_MSG_NAME_IN_USE, kMsgError,
                             g_newName);
             } else {

@@ -126,7 +126,8 @@ void OnInitDialog(HWND dlg, CEOID page) {
 bool Save(HWND dlg) {
     int qualifier = DateQualifierChoice(dlg);
     std::uint32_t date1, date2;
-    if (!ReadDates(dlg, qualifier, g_hRes, &date1, &date2)) return false;
+    if (!ReadDatesKeeping(dlg, qualifier, g_hRes, g_cd.date1, g_cd.date2, &date1, &date2))
+        return false;
     if (!g_cd.read) return true; // the page is gone: nothing to write it over
     int quality = RadioChoice(dlg, IDC_QUALITY_0, IDC_QUALITY_4);
     WORD flags = MakeCitationQuality(static_cast<WORD>(quality < 0 ? 0 : quality),

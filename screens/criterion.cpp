@@ -92,15 +92,18 @@ void OnOperatorChange(HWND dlg, int id) {
     ShowValue(dlg);
 }
 
+// A year is the number typed as four digits, so an empty year field gives "0000" (the
+// years of dates without one); only a text field can be left without a value.
 void OnOk(HWND dlg) {
     wchar_t typed[kCriterionValueChars];
     ReadText(dlg, IDC_CRITERION_VALUE, typed, kCriterionValueChars);
-    if (!typed[0] && OperatorNeedsValue(g_edit.field, g_edit.op)) {
+    const bool years = IsYearField(g_edit.field);
+    if (!years && !typed[0] && OperatorNeedsValue(g_edit.field, g_edit.op)) {
         ShowMessage(dlg, IDS_MSG_CRITERION_VALUE_CAPTION, IDS_MSG_CRITERION_VALUE, kMsgError);
         FocusAtEnd(dlg, IDC_CRITERION_VALUE);
         return;
     }
-    if (IsYearField(g_edit.field))
+    if (years)
         swprintf(g_edit.value, kCriterionValueChars, L"%04u", static_cast<unsigned>(_wtoi(typed)));
     else
         wcscpy(g_edit.value, typed);

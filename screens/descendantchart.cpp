@@ -21,6 +21,7 @@
 #include "values/eventtypes.h"
 #include "values/startuplabels.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -156,19 +157,13 @@ void ParentsOf(CEOID person, CEOID* father, CEOID* mother) {
     }
 }
 
-// The position of the person's own Birth event in the event store (by first date). A Birth
-// without a date counts as none: the store sorts it before every dated one, but an unknown
-// birth belongs after the known ones.
+// The position of the person's own Birth event in the event store (by first date, so an
+// undated Birth comes before the dated ones); one without a Birth event sorts last.
 DWORD BirthPosition(CEOID person) {
     KnownPerson* known = Known(person);
     if (known && known->birthPosition != kBirthUnknown) return known->birthPosition;
     CEOID birth = FindOwnEvent(person, EVENT_BIRTH);
-    DWORD date1 = kNoDate, date2, position = kNoBirth;
-    WORD qualifier;
-    int colour;
-    if (birth != kNoEvent && ReadEventDates(birth, &date1, &date2, &qualifier, &colour) == 0 &&
-        date1 != kNoDate)
-        position = IndexOfRecord(g_stores[STORE_EVENT], birth);
+    DWORD position = birth != kNoEvent ? IndexOfRecord(g_stores[STORE_EVENT], birth) : kNoBirth;
     if (known) known->birthPosition = position;
     return position;
 }
@@ -279,8 +274,42 @@ void ShowUnfoldButtons(HWND dlg, int depth) {
     CheckRadioButton(dlg, IDC_UNFOLD_1, IDC_UNFOLD_3, IDC_UNFOLD_1 + g_chart.unfold);
 }
 
+// A person the scan looks at, with the position it has in store order.
+struct Candidate {
+    DWORD position;
+    CEOID person;
+};
+
+// The marked descendants within the depth, in store order: the persons the scan of every
+// person would look at, in the order it would meet them. Null when nothing is marked or
+// there is no memory; the caller frees the block.
+Candidate* MarkedInStoreOrder(int depth, DWORD* count) {
+    *count = 0;
+    if (!g_chart.cache.marked) return nullptr;
+    // A slot's own person is found at that slot, so its level answers MayDescend.
+    auto within = [depth](const KnownPerson& slot) {
+        return slot.person != 0 && slot.level != 0 && slot.level <= depth;
+    };
+    DWORD marked = 0;
+    for (DWORD i = 0; i <= g_chart.cache.mask; ++i)
+        if (within(g_chart.cache.slots[i])) ++marked;
+    auto* found =
+        static_cast<Candidate*>(LocalAlloc(LMEM_FIXED, (marked ? marked : 1) * sizeof(Candidate)));
+    if (!found) return nullptr;
+    for (DWORD i = 0; i <= g_chart.cache.mask; ++i) {
+        CEOID p = g_chart.cache.slots[i].person;
+        if (!within(g_chart.cache.slots[i]) || p == Root()) continue;
+        DWORD position = IndexOfRecord(g_stores[STORE_PERSON], p);
+        if (position != kNoPosition) found[(*count)++] = Candidate{position, p};
+    }
+    std::sort(found, found + *count,
+              [](const Candidate& a, const Candidate& b) { return a.position < b.position; });
+    return found;
+}
+
 // Every person of the family file in store order; false when a 100th entry was made. With
-// the descendants marked, a person who is none of them costs no record read.
+// the descendants marked, only they are looked at (in store order, so the entries come out
+// the same); else every person, with a record read each.
 bool Scan(HWND dlg, int depth) {
     const CEOID root = Root();
     g_chart.entries[0] = DescendantEntry{{root, 0, 0}, -1};
@@ -288,17 +317,20 @@ bool Scan(HWND dlg, int depth) {
     for (BYTE& c : g_chart.generationCount)
         c = 0;
     HANDLE persons = g_stores[STORE_PERSON];
-    const DWORD total = GetRecordCount(persons);
+    DWORD marked = 0;
+    Candidate* candidates = MarkedInStoreOrder(depth, &marked);
+    const DWORD total = candidates ? marked : GetRecordCount(persons);
     BarDc bar(dlg);
     BeginProgress(&g_chart.progress, total, bar.dc);
     for (DWORD i = 0; i < total && g_chart.count < kEntrySlots; ++i) {
-        CEOID p = SeekToIndex(persons, i);
+        CEOID p = candidates ? candidates[i].person : SeekToIndex(persons, i);
         if (p == 0) break;
         CEOID path[kMaxDepth] = {};
         if (p != root && MayDescend(p, depth) && DescendsWithin(p, depth, path))
             AddEntry(p, path, depth);
         StepProgress(&g_chart.progress, i, bar.dc);
     }
+    if (candidates) LocalFree(candidates);
     EndProgress(&g_chart.progress, bar.dc);
     if (g_chart.count >= kEntrySlots) return false;
     ShowUnfoldButtons(dlg, depth);

@@ -47,8 +47,9 @@ struct Editor {
     CEOID persons[3]; // properties 0-2 as read
     WORD type;
     WORD qualifier;
-    CEOID slot[2];       // the person each slot shows, -1 for none
-    CEOID loadedSlot[2]; // what the slot held when loaded, -1 when not applicable
+    std::uint32_t dates[2]; // properties 3 and 4 as read: what untouched date fields keep
+    CEOID slot[2];          // the person each slot shows, -1 for none
+    CEOID loadedSlot[2];    // what the slot held when loaded, -1 when not applicable
     WORD slotSex[2];
     WORD mainSex;
     bool hasNote, hasCitation;
@@ -130,8 +131,8 @@ bool LoadEvent(HWND dlg) {
     g_ed.persons[0] = PropLong(props, kEventPrincipal, kNoPerson);
     g_ed.persons[1] = PropLong(props, kEventFirst, kNoPerson);
     g_ed.persons[2] = PropLong(props, kEventSecond, kNoPerson);
-    std::uint32_t date1 = PropLong(props, kEventDate1, kNoDate);
-    std::uint32_t date2 = PropLong(props, kEventDate2, kNoDate);
+    g_ed.dates[0] = PropLong(props, kEventDate1, kNoDate);
+    g_ed.dates[1] = PropLong(props, kEventDate2, kNoDate);
     if (g_ed.attribute) SetDlgItemTextW(dlg, IDC_ATTRIBUTE_VALUE, PropText(props, kEventValue));
     FreeRecordProps(&props);
 
@@ -151,7 +152,7 @@ bool LoadEvent(HWND dlg) {
     }
     g_ed.loadedSlot[0] = g_ed.slot[0];
     g_ed.loadedSlot[1] = g_ed.slot[1];
-    ShowDates(dlg, date1, date2);
+    ShowDates(dlg, g_ed.dates[0], g_ed.dates[1]);
     if (main != kNoPerson) g_ed.mainSex = ShowPersonName(dlg, IDC_MAIN_PERSON, main);
     ShowIndicators(dlg);
     MenuItemEnabled(g_ed.menuBar, IDM_EDITOR_MENU, IDM_NOTES, true);
@@ -210,7 +211,8 @@ bool Save(HWND dlg) {
     if (!g_ed.loaded) return false;
     int qualifier = DateQualifierChoice(dlg);
     std::uint32_t date1, date2;
-    if (!ReadDates(dlg, qualifier, g_hRes, &date1, &date2)) return false;
+    if (!ReadDatesKeeping(dlg, qualifier, g_hRes, g_ed.dates[0], g_ed.dates[1], &date1, &date2))
+        return false;
     CEOID written[3] = {g_ed.persons[0], g_ed.persons[1], g_ed.persons[2]};
     if (!g_ed.attribute) {
         if (ForWomanOfCouple())
@@ -240,6 +242,8 @@ bool Save(HWND dlg) {
         g_ed.persons[i] = written[i];
     g_ed.loadedSlot[0] = g_ed.slot[0];
     g_ed.loadedSlot[1] = g_ed.slot[1];
+    g_ed.dates[0] = date1;
+    g_ed.dates[1] = date2;
     if (IsCoupleEvent(g_ed.type)) FollowCouple();
     return true;
 }

@@ -256,7 +256,7 @@ void LoadPerson(HWND dlg) {
     if (ReadLongProperty(Events(), g_view.birthEvent, kEventSecond, &parent) == 0)
         g_currentCouple[1] = parent;
 
-    g_currentSex = static_cast<WORD>((flags & kPersonSexMask) >> kPersonSexShift);
+    g_currentSex = SexOfFlags(flags);
     CheckSex(dlg, g_currentSex);
     ShowPersonName(dlg);
     ShowParent(dlg, SIDE_FATHER);

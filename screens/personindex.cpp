@@ -66,6 +66,8 @@ bool GrowMap(DWORD count) {
 // What a mapping scan reads of each person: the flags (sex, filter match) first, the death
 // event reference only for the filter's living-only choice.
 constexpr CEPROPID kScanProps[2] = {kPersonFlags, kPersonDeath};
+// Records per read of a mapping scan; the progress bar moves between runs.
+constexpr DWORD kScanRun = 2048;
 
 bool PassesFilter(const RecordProps& props) {
     if ((g_optionFlags & kOptionLivingOnly) && PropLong(props, kPersonDeath, kNoEvent) != kNoEvent)
@@ -76,32 +78,43 @@ bool PassesFilter(const RecordProps& props) {
 
 bool PassesRestriction(const RecordProps& props, DWORD position) {
     if (position == g_excludedPosition) return false;
-    WORD sex = (PropWord(props, kPersonFlags, 0xFFFF) & kPersonSexMask) >> kPersonSexShift;
+    WORD sex = SexOfFlags(PropWord(props, kPersonFlags, 0xFFFF));
     return g_sexRestriction == SEX_ANY || sex == g_sexRestriction;
 }
 
 // Reads every person in sort order and keeps the positions that pass; a failed read ends
-// the scan with the rows found so far. The number of rows.
+// the scan with the rows found so far (those of the run it ended). The number of rows.
 DWORD BuildMap(PersonListRows rows, DWORD count, ProgressBar* bar, int* newPersonRow) {
     HANDLE store = g_stores[STORE_PERSON];
     const DWORD room = MapCapacity() < count ? MapCapacity() : count;
     DWORD found = 0;
     BeginProgress(bar, count);
-    if (count > 0 && SeekToFirst(store) != 0) {
+    if (rows == ROWS_RESTRICTED && g_sexRestriction == SEX_ANY) {
+        // Everyone but the excluded person: the rows follow from the positions alone.
         for (DWORD j = 0; j < count; ++j) {
-            RecordProps props;
-            // The person store is open with auto-increment: each read moves on one record.
-            if (ReadRecordProps(store, 0, rows == ROWS_RESTRICTED ? 1 : 2, kScanProps, g_recordHeap,
-                                &props) == 0)
-                break;
+            if (j == g_excludedPosition || found >= room) continue;
+            if (j == g_newPersonPosition && newPersonRow) *newPersonRow = static_cast<int>(found);
+            g_personIndexMap[found++] = j;
+            if (j % kScanRun == kScanRun - 1) StepProgress(bar, j);
+        }
+    } else if (count > 0 && SeekToFirst(store) != 0) {
+        // The person store is open with auto-increment: the records come in runs, in order.
+        DWORD j = 0;
+        auto take = [&](CEOID, const RecordProps& props) {
             bool keep = rows == ROWS_RESTRICTED ? PassesRestriction(props, j) : PassesFilter(props);
-            FreeRecordProps(&props);
             if (keep && found < room) {
                 if (rows == ROWS_RESTRICTED && j == g_newPersonPosition && newPersonRow)
                     *newPersonRow = static_cast<int>(found);
                 g_personIndexMap[found++] = j;
             }
-            StepProgress(bar, j);
+            ++j;
+        };
+        while (j < count) {
+            const DWORD run = count - j < kScanRun ? count - j : kScanRun;
+            const DWORD read =
+                ReadRecordRun(store, run, rows == ROWS_RESTRICTED ? 1 : 2, kScanProps, take);
+            if (j > 0) StepProgress(bar, j - 1);
+            if (read < run) break;
         }
     }
     EndProgress(bar);

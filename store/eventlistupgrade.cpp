@@ -137,8 +137,15 @@ DWORD UpgradeEventListStore(const wchar_t* baseName, const FamilyProgress* progr
     }
     Progress(progress, 2, 0);
     CeCloseHandle(temp);
+    temp = 0;
 
-    DeleteStoreByHandle(&g_stores[STORE_EVENTLIST]);
+    // While the old store is there (another handle may hold it open), the next open converts
+    // it again: what this one wrote goes, or its notes would be there twice.
+    if (!DeleteStoreByHandle(&g_stores[STORE_EVENTLIST])) {
+        Undo(&temp, tempOid, notesWritten);
+        return 1;
+    }
+    // The old store is gone: the notes and the temporary store now hold its only copy.
     wchar_t name[CEDB_MAXDBASENAMELEN];
     MakeStoreName(baseName, g_storeLetters[STORE_EVENTLIST], name);
     if (!SetStoreName(tempOid, name)) return 1;

@@ -6,6 +6,7 @@
 #include "store/changegroup.h"
 #include "store/storelayout.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -163,7 +164,10 @@ DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND) return FailureCode();
         oids[i] = 0;
     }
-    if (!oids[STORE_PERSON]) return ERROR_FILE_NOT_FOUND;
+    // The stores that exist are renamed, whichever they are; with none, nothing is there to
+    // rename.
+    if (std::none_of(oids, oids + STORE_COUNT, [](CEOID oid) { return oid != 0; }))
+        return ERROR_FILE_NOT_FOUND;
     // All six or none: in one group.
     {
         ChangeGroup group;

@@ -63,8 +63,10 @@ DWORD CreateFamilyFile(const wchar_t* baseName);
 DWORD OpenFamilyFile(const wchar_t* baseName, const FamilyProgress* progress = nullptr);
 // Closes every open store handle.
 void CloseFamilyFile();
-// Renames all six stores or none, and moves LASTOID0/LASTOID1 to the new name's key.
-// 0, or the error code of the rename that failed (the stores keep the old name then).
+// Renames the stores of the family file that exist (a missing one is skipped), all of them
+// or none, and moves LASTOID0/LASTOID1 to the new name's key. 0, or the error code of the
+// rename that failed (the stores keep the old name then); ERROR_FILE_NOT_FOUND when none
+// of the six exists.
 DWORD RenameFamilyFile(const wchar_t* oldBaseName, const wchar_t* newBaseName);
 // Deletes the six stores and the family file's registry key. 0, or the error code of the
 // last store that could not be deleted.
@@ -76,5 +78,6 @@ void DeleteFamilyFileKey(const wchar_t* baseName);
 void EmptyFamilyFile(const FamilyProgress* progress);
 // The store's record count, 0xFFFFFFFF when its information cannot be read.
 DWORD GetRecordCount(HANDLE store);
-// Closes the store and deletes it; sets the variable to 0 in every case.
-void DeleteStoreByHandle(HANDLE* store);
+// Closes the store and deletes it; sets the variable to 0 in every case. True when the
+// store was deleted (another handle holding it open keeps it).
+bool DeleteStoreByHandle(HANDLE* store);

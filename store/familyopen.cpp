@@ -100,14 +100,16 @@ DWORD GetRecordCount(HANDLE store) {
     return CeGetDBInformationByHandle(store, &info) ? info.infDatabase.dwNumRecords : 0xFFFFFFFF;
 }
 
-void DeleteStoreByHandle(HANDLE* store) {
+bool DeleteStoreByHandle(HANDLE* store) {
     BY_HANDLE_DB_INFORMATION info = {};
     info.wVersion = 1;
     bool known = CeGetDBInformationByHandle(*store, &info);
+    bool deleted = false;
     if (CeCloseHandle(*store) && known) {
         CEGUID volume;
         CREATE_SYSTEMGUID(&volume);
-        CeDeleteDatabaseEx(&volume, info.oidDbase);
+        deleted = CeDeleteDatabaseEx(&volume, info.oidDbase) != FALSE;
     }
     *store = 0;
+    return deleted;
 }

@@ -31,10 +31,6 @@ void TakeNames(const RecordProps& props, NameSet* names) {
         CopyPropText(props, PersonNameProp(k), names->part[k], kNamePartChars);
 }
 
-WORD SexOfFlags(WORD flags) {
-    return (flags & kPersonSexMask) >> kPersonSexShift;
-}
-
 } // namespace
 
 CEOID WritePersonRecord(CEOID record, CEOID birth, CEOID death, WORD flags, const NameSet& names,

@@ -1,6 +1,7 @@
 // Person records: names, sex and the references to the person's Birth and Died events.
 #pragma once
 #include "device/objstore/objstore.h"
+#include "values/eventtypes.h"
 #include "values/names.h"
 
 // Person record properties; every record is written with all nine.
@@ -19,6 +20,14 @@ constexpr WORD kPersonSexShift = 8;
 constexpr WORD kPersonSexMask = 0x300;
 constexpr WORD kPersonFilterMatch = 0x800;
 
+// The sex code of person flags, bits 8 and 9. Their fourth value is no sex code (flags
+// another program wrote, or 0xFFFF for flags that were not read) and reads as unknown, so
+// a name never takes the colour of qualified dates.
+constexpr WORD SexOfFlags(WORD flags) {
+    const WORD sex = static_cast<WORD>((flags & kPersonSexMask) >> kPersonSexShift);
+    return sex <= SEX_UNKNOWN ? sex : WORD{SEX_UNKNOWN};
+}
+
 // The identifier of name part k (0 surname ... 4 suffix).
 constexpr CEPROPID PersonNameProp(int k) {
     return static_cast<CEPROPID>((3 + k) << 16 | 0x1F);
@@ -29,8 +38,8 @@ constexpr CEPROPID PersonNameProp(int k) {
 CEOID WritePersonRecord(CEOID record, CEOID birth, CEOID death, WORD flags, const NameSet& names,
                         const wchar_t* reserved);
 // Empties the name set, then reads the five name parts and the flags of the record in one
-// read (no heap). A part longer than its buffer is cut to it. sex (optional) gets bits 8
-// and 9 of the flags as a sex code. 0 or the platform's error code (names empty then).
+// read (no heap). A part longer than its buffer is cut to it. sex (optional) gets the sex
+// code of the flags (SexOfFlags). 0 or the platform's error code (names empty then).
 DWORD ReadPersonNames(HANDLE store, CEOID record, NameSet* names, WORD* sex);
 // Writes the five name parts in one write; the record moves to its new sort position.
 // The record's CEOID, 0 on failure.
@@ -38,7 +47,7 @@ CEOID WritePersonNames(CEOID record, const NameSet& names);
 // Replaces bits 8 and 9 of the flags by the sex code, keeping the other bits. The record's
 // CEOID, 0 on failure.
 CEOID SetPersonSex(CEOID record, WORD sex);
-// The sex code from bits 8 and 9 of the flags; 2 (unknown) when the flags cannot be read.
+// The sex code of the flags (SexOfFlags); 2 (unknown) when the flags cannot be read.
 WORD GetPersonSex(CEOID record);
 // The index position (g_currentIndexPosition) becomes the person's position in the sort
 // order; it stays as it is when the person is not in the store.

@@ -24,6 +24,18 @@ CEOID ReadRecordProps(HANDLE store, CEOID record, WORD idCount, const CEPROPID* 
 // read again into the heap, as ReadRecordProps does (FreeRecordProps then frees it).
 CEOID ReadRecordPropsInto(HANDLE store, CEOID record, WORD idCount, const CEPROPID* ids,
                           LPBYTE buffer, DWORD size, HANDLE heap, RecordProps* out);
+// Reads onward from the store's position (opened with CEDB_AUTOINCREMENT) up to `count`
+// records in one call: each(CEOID, const RecordProps&) gets the listed properties of every
+// record in turn, valid during that call only, and must not call the object store. The
+// number of records read; fewer at the end of the store or on a failed read.
+template <class Each>
+DWORD ReadRecordRun(HANDLE store, DWORD count, WORD idCount, const CEPROPID* ids, Each& each) {
+    auto deliver = [](void* context, CEOID oid, const CEPROPVAL* values, WORD n) {
+        const RecordProps props{nullptr, nullptr, values, n};
+        (*static_cast<Each*>(context))(oid, props);
+    };
+    return CeReadRecordRun(store, count, idCount, const_cast<CEPROPID*>(ids), deliver, &each);
+}
 // Frees what ReadRecordProps returned; safe on an empty or already freed RecordProps.
 void FreeRecordProps(RecordProps* props);
 

@@ -83,6 +83,8 @@ DWORD FailureCode() {
 
 bool ValidBaseName(const wchar_t* baseName) {
     if (!baseName) return false;
-    size_t n = wcslen(baseName);
-    return n >= 1 && n <= (size_t)kMaxBaseName;
+    size_t n = wcsnlen(baseName, kMaxBaseName + 1);
+    // The name is also one registry key's name (Databases\<base name>): a backslash would
+    // make it name another family file's key, or one below it.
+    return n >= 1 && n <= (size_t)kMaxBaseName && !wcschr(baseName, L'\\');
 }

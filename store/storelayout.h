@@ -18,5 +18,5 @@ HANDLE OpenStore(CEOID* oid, const wchar_t* name, DWORD flags);
 BOOL SetStoreName(CEOID oid, const wchar_t* name);
 // The thread's error after a failed platform call; never 0.
 DWORD FailureCode();
-// A base name of 1 to 30 characters.
+// A base name of 1 to 30 characters without a backslash.
 bool ValidBaseName(const wchar_t* baseName);

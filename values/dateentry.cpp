@@ -93,12 +93,21 @@ unsigned DaysInMonth(unsigned month) {
     return 31; // month 0 (unknown) included
 }
 
-// Reads the row whose first field is `first`; false after a refusal.
-bool ReadRow(HWND dlg, int first, HINSTANCE messages, std::uint32_t* value) {
+bool Modified(HWND dlg, int id) {
+    return SendDlgItemMessageW(dlg, id, EM_GETMODIFY, 0, 0) != 0;
+}
+
+// Reads the row whose first field is `first`; a field the user has not modified gives its
+// part of `stored` (none: every field is read). False after a refusal.
+bool ReadRow(HWND dlg, int first, HINSTANCE messages, const std::uint32_t* stored,
+             std::uint32_t* value) {
     PartFields f = FieldsOfParts();
-    unsigned month = FieldNumber(dlg, first + f.month);
-    unsigned day = FieldNumber(dlg, first + f.day);
-    unsigned year = FieldNumber(dlg, first + f.year);
+    auto part = [&](int field, unsigned storedPart) {
+        return stored && !Modified(dlg, field) ? storedPart : FieldNumber(dlg, field);
+    };
+    unsigned month = part(first + f.month, stored ? DateMonth(*stored) : 0);
+    unsigned day = part(first + f.day, stored ? DateDay(*stored) : 0);
+    unsigned year = part(first + f.year, stored ? DateYear(*stored) : 0);
     if (month > 12) {
         if (messages) {
             FocusFieldAtEnd(dlg, first + f.month);
@@ -114,6 +123,38 @@ bool ReadRow(HWND dlg, int first, HINSTANCE messages, std::uint32_t* value) {
         return false;
     }
     *value = EncodeDate(year, month, day);
+    return true;
+}
+
+// ReadDates; `stored` (both rows' stored dates, or null) gives the untouched fields' parts.
+bool ReadDatesOver(HWND dlg, int qualifier, HINSTANCE messages, const std::uint32_t* stored,
+                   std::uint32_t* first, std::uint32_t* second) {
+    bool range = IsRangeQualifier(qualifier);
+    int lastField = range ? IDC_DATE2_FIELD3 : IDC_DATE1_FIELD3;
+    for (int id = IDC_DATE1_FIELD1; id <= lastField; ++id) {
+        wchar_t text[kFieldChars + 1];
+        FieldText(dlg, id, text);
+        if (FieldCharactersValid(text)) continue;
+        if (messages) {
+            FocusFieldAtEnd(dlg, id);
+            ShowRefusal(dlg, messages, IDS_MSG_DATE_CHARS_CAPTION, IDS_MSG_DATE_CHARS);
+        }
+        return false;
+    }
+    std::uint32_t one, two = kNoDate;
+    if (!ReadRow(dlg, IDC_DATE1_FIELD1, messages, stored, &one)) return false;
+    if (range) {
+        if (!ReadRow(dlg, IDC_DATE2_FIELD1, messages, stored ? stored + 1 : nullptr, &two))
+            return false;
+        // No date is smaller than every date: a range needs both ends or neither.
+        if (two < one) {
+            if (messages)
+                ShowRefusal(dlg, messages, IDS_MSG_DATE_RANGE_CAPTION, IDS_MSG_DATE_RANGE);
+            return false;
+        }
+    }
+    *first = one;
+    *second = two;
     return true;
 }
 } // namespace
@@ -174,36 +215,17 @@ void ShowDates(HWND dlg, std::uint32_t first, std::uint32_t second) {
 
 bool ReadDates(HWND dlg, int qualifier, HINSTANCE messages, std::uint32_t* first,
                std::uint32_t* second) {
-    bool range = IsRangeQualifier(qualifier);
-    int lastField = range ? IDC_DATE2_FIELD3 : IDC_DATE1_FIELD3;
-    for (int id = IDC_DATE1_FIELD1; id <= lastField; ++id) {
-        wchar_t text[kFieldChars + 1];
-        FieldText(dlg, id, text);
-        if (FieldCharactersValid(text)) continue;
-        if (messages) {
-            FocusFieldAtEnd(dlg, id);
-            ShowRefusal(dlg, messages, IDS_MSG_DATE_CHARS_CAPTION, IDS_MSG_DATE_CHARS);
-        }
-        return false;
-    }
-    std::uint32_t one, two = kNoDate;
-    if (!ReadRow(dlg, IDC_DATE1_FIELD1, messages, &one)) return false;
-    if (range) {
-        if (!ReadRow(dlg, IDC_DATE2_FIELD1, messages, &two)) return false;
-        // No date is smaller than every date: a range needs both ends or neither.
-        if (two < one) {
-            if (messages)
-                ShowRefusal(dlg, messages, IDS_MSG_DATE_RANGE_CAPTION, IDS_MSG_DATE_RANGE);
-            return false;
-        }
-    }
-    *first = one;
-    *second = two;
-    return true;
+    return ReadDatesOver(dlg, qualifier, messages, nullptr, first, second);
+}
+
+bool ReadDatesKeeping(HWND dlg, int qualifier, HINSTANCE messages, std::uint32_t storedFirst,
+                      std::uint32_t storedSecond, std::uint32_t* first, std::uint32_t* second) {
+    const std::uint32_t stored[2] = {storedFirst, storedSecond};
+    return ReadDatesOver(dlg, qualifier, messages, stored, first, second);
 }
 
 bool DatesChanged(HWND dlg) {
     for (int id = IDC_DATE1_FIELD1; id <= IDC_DATE2_FIELD3; ++id)
-        if (SendDlgItemMessageW(dlg, id, EM_GETMODIFY, 0, 0)) return true;
+        if (Modified(dlg, id)) return true;
     return false;
 }

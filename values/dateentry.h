@@ -32,5 +32,11 @@ void ShowDates(HWND dlg, std::uint32_t first, std::uint32_t second);
 bool ReadDates(HWND dlg, int qualifier, HINSTANCE messages, std::uint32_t* first,
                std::uint32_t* second);
 
+// ReadDates for an editor of stored dates: a field the user has not modified keeps its part
+// of the stored date of its row, so that a part the fields cannot hold (a year above 9999)
+// survives a save that did not touch it. The checks apply to the parts so read.
+bool ReadDatesKeeping(HWND dlg, int qualifier, HINSTANCE messages, std::uint32_t storedFirst,
+                      std::uint32_t storedSecond, std::uint32_t* first, std::uint32_t* second);
+
 // True when the user modified any of the six date fields.
 bool DatesChanged(HWND dlg);

@@ -14,14 +14,6 @@ unsigned g_epoch = 0;
 std::vector<CeHandle> g_handles;
 VolDamage g_damage; // of the last mount that failed on a damaged volume
 
-std::string Utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(n > 0 ? size_t(n) : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 // Handle values: 0x40000000 | generation << 12 | slot, never 0 or INVALID_HANDLE_VALUE.
 constexpr uintptr_t kTag = 0x40000000;
 constexpr size_t kMaxHandles = 4096;
@@ -30,6 +22,14 @@ HANDLE Encode(size_t slot, uint16_t gen) {
     return reinterpret_cast<HANDLE>(kTag | uintptr_t(gen & 0x3FFF) << 12 | slot);
 }
 } // namespace
+
+std::string Utf8Path(const std::wstring& w) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? size_t(n) : 0, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, w.c_str(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
 
 void ObjStoreUnmount() {
     if (g_volume) {
@@ -49,7 +49,7 @@ Volume* CeVolume() {
     if (g_volume && g_epoch == DeviceEpoch()) return g_volume;
     if (g_volume) ObjStoreUnmount(); // the device changed
     g_epoch = DeviceEpoch();
-    std::string path = Utf8(DeviceFile(L"objstore.vol"));
+    std::string path = Utf8Path(DeviceFile(L"objstore.vol"));
     // A device whose profile gives its object store a size: the files may hold no more.
     const VolOs* os = VolOsWin32();
     int limit = DevProfileInt(DEVPROFILE_OBJECTSTOREBYTES, 0);

@@ -4,6 +4,7 @@
 #include "device/objstore/volume.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The device's volume, mounted at the first call (and again after the device changed);
@@ -11,6 +12,8 @@
 Volume* CeVolume();
 // Sets the thread's last error from an engine code when it is one; true when it was 0.
 bool CeOk(int err);
+// A path as the engine takes it (UTF-8).
+std::string Utf8Path(const std::wstring& path);
 // Whether a volume argument names the object store (null or the all-zero GUID).
 bool CeSystemVolume(const CEGUID* g);
 

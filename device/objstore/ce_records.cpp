@@ -210,6 +210,42 @@ CEOID CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROP
     return oid;
 }
 
+namespace {
+// A run's reads: each record laid out in the run's buffer, then handed on.
+struct RunRequest {
+    ReadRequest read;
+    CeRecordRunProc each;
+    void* context;
+};
+
+int DeliverToRun(void* ctx, uint32_t oid, const uint8_t* props, uint32_t bytes, uint32_t count) {
+    RunRequest& run = *static_cast<RunRequest*>(ctx);
+    run.read.got = 0;
+    if (int e = Deliver(&run.read, oid, props, bytes, count)) return e;
+    run.each(run.context, oid, reinterpret_cast<const CEPROPVAL*>(*run.read.buffer), run.read.got);
+    return 0;
+}
+} // namespace
+
+DWORD CeReadRecordRun(HANDLE hDbase, DWORD count, WORD cPropID, CEPROPID* rgPropID,
+                      CeRecordRunProc each, void* context) {
+    if (!each || (rgPropID && cPropID == 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Volume* v;
+    int cursor = CursorOf(hDbase, &v);
+    if (cursor < 0) return 0;
+    LPBYTE buffer = nullptr;
+    DWORD size = 0;
+    RunRequest run{{CEDB_ALLOWREALLOC, cPropID, rgPropID, &buffer, &size, nullptr}, each, context};
+    uint32_t read = 0;
+    int e = VolReadRun(v, cursor, count, DeliverToRun, &run, &read);
+    if (buffer) LocalFree(buffer);
+    if (!CeOk(e)) return 0;
+    return read;
+}
+
 CEOID CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL* rgPropVal) {
     if (cPropID && !rgPropVal) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -170,6 +170,16 @@ HANDLE CeFindFirstDatabaseEx(PCEGUID pGuid, DWORD dwDbaseType);
 CEOID CeFindNextDatabaseEx(HANDLE hEnum, PCEGUID pGuid);
 BOOL CeOidGetInfoEx2(PCEGUID pGuid, CEOID oid, CEOIDINFOEX* oidInfo);
 
+// Not a platform call: up to `count` reads of CeReadRecordPropsEx (without a heap, into a
+// buffer of its own) from a handle opened with CEDB_AUTOINCREMENT, for a scan in sort order.
+// `each` gets every record's CEOID and asked-for values (CEDB_PROPNOTFOUND where missing),
+// valid only during its call, which must not call the object store. Returns the number of records
+// read: fewer than `count` at the end of the database, 0 there or on failure (GetLastError:
+// ERROR_NO_MORE_ITEMS at the end).
+using CeRecordRunProc = void (*)(void* context, CEOID oid, const CEPROPVAL* values, WORD count);
+DWORD CeReadRecordRun(HANDLE hDbase, DWORD count, WORD cPropID, CEPROPID* rgPropID,
+                      CeRecordRunProc each, void* context);
+
 // Closing a database or enumeration handle. Desktop CloseHandle does not know these handles,
 // so the program closes them here.
 BOOL CeCloseHandle(HANDLE h);

@@ -351,6 +351,37 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
     });
 }
 
+namespace {
+// One read at the cursor (VolRead's work, under the guard it runs in).
+int ReadAtCursor(Volume* v, Cursor* cur, Db* db, VolReadSink sink, void* ctx, uint32_t* oid) {
+    const Index& ix = Order(*cur, *db);
+    int64_t pos = -1;
+    Rec* r = Current(v, *cur, *db, nullptr);
+    if (r) {
+        if (cur->placed) pos = cur->pos;
+    } else { // between records: the one that follows
+        pos = std::min(cur->pos, ix.count);
+        r = IndexAt(&ix, uint32_t(pos));
+    }
+    if (!r) return int(kErrNoMoreItems);
+    const uint8_t* props;
+    if (int e = RecPropsChecked(v->c.get(), r, &props)) return e;
+    if (int e = sink(ctx, r->oid, props, r->propBytes, r->propCount)) return e;
+    *oid = r->oid;
+    if (!cur->autoInc) {
+        SetOn(v, *cur, r, pos);
+    } else if (pos < 0) { // the record that follows is found when needed
+        SetOn(v, *cur, r, -1);
+        cur->after = true;
+    } else if (Rec* next = IndexAt(&ix, uint32_t(pos) + 1)) {
+        SetOn(v, *cur, next, pos + 1);
+    } else {
+        SetEnd(*cur, *db);
+    }
+    return int(kOk);
+}
+} // namespace
+
 int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
     *oid = 0;
     return Guarded(v, [&] {
@@ -358,30 +389,21 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
         Db* db;
         RefreshVolumeView(v); // no read's properties are held across calls
         if (int e = FindCursor(v, id, &cur, &db)) return e;
-        const Index& ix = Order(*cur, *db);
-        int64_t pos = -1;
-        Rec* r = Current(v, *cur, *db, nullptr);
-        if (r) {
-            if (cur->placed) pos = cur->pos;
-        } else { // between records: the one that follows
-            pos = std::min(cur->pos, ix.count);
-            r = IndexAt(&ix, uint32_t(pos));
-        }
-        if (!r) return int(kErrNoMoreItems);
-        const uint8_t* props;
-        if (int e = RecPropsChecked(v->c.get(), r, &props)) return e;
-        if (int e = sink(ctx, r->oid, props, r->propBytes, r->propCount)) return e;
-        *oid = r->oid;
-        if (!cur->autoInc) {
-            SetOn(v, *cur, r, pos);
-        } else if (pos < 0) { // the record that follows is found when needed
-            SetOn(v, *cur, r, -1);
-            cur->after = true;
-        } else if (Rec* next = IndexAt(&ix, uint32_t(pos) + 1)) {
-            SetOn(v, *cur, next, pos + 1);
-        } else {
-            SetEnd(*cur, *db);
-        }
+        return ReadAtCursor(v, cur, db, sink, ctx, oid);
+    });
+}
+
+int VolReadRun(Volume* v, int id, uint32_t most, VolReadSink sink, void* ctx, uint32_t* count) {
+    *count = 0;
+    return Guarded(v, [&] {
+        Cursor* cur;
+        Db* db;
+        RefreshVolumeView(v);
+        if (int e = FindCursor(v, id, &cur, &db)) return e;
+        if (!cur->autoInc) return int(kErrInvalidParameter);
+        for (uint32_t oid; *count < most; ++*count)
+            if (int e = ReadAtCursor(v, cur, db, sink, ctx, &oid))
+                return *count > 0 && e == int(kErrNoMoreItems) ? int(kOk) : e;
         return int(kOk);
     });
 }

@@ -272,7 +272,10 @@ int Sync(Volume* v) {
                                             buf.size(), v->end, v->salt, ApplyCallback, v);
                 v->end = res.validEnd;
                 v->stats.unlockedReads++;
-                if (res.error) return res.error;
+                if (res.error) {
+                    v->broken = true; // a group may have been taken in halfway
+                    return res.error;
+                }
                 if (!res.torn) return kOk;
             }
         }

@@ -93,6 +93,10 @@ int VolSeek(Volume* v, int cursor, uint32_t kind, int64_t value, const VolValue*
 using VolReadSink = int (*)(void* ctx, uint32_t oid, const uint8_t* props, uint32_t bytes,
                             uint32_t count);
 int VolRead(Volume* v, int cursor, VolReadSink sink, void* ctx, uint32_t* oid);
+// Up to `most` reads of an auto-incrementing cursor in one call (one check for other
+// processes' entries): sink gets each record in turn; *count is the number read. Ends early,
+// with kOk, at the last record once one has been read; kErrNoMoreItems when none could be.
+int VolReadRun(Volume* v, int cursor, uint32_t most, VolReadSink sink, void* ctx, uint32_t* count);
 // Writes properties of a record (oid 0: a new record) and returns its CEOID.
 int VolWrite(Volume* v, int cursor, uint32_t oid, const VolValue* vals, size_t n, uint32_t* outOid);
 int VolDeleteRecord(Volume* v, int cursor, uint32_t oid);

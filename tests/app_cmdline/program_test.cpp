@@ -18,9 +18,25 @@ TEST_F(Program, ExitCodeIsTheCommandsResult) {
     EXPECT_EQ(6, StoresPresent(L"Jones"));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET"));
     EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET," + std::wstring(31, L'x')));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RunProgram(L"CREATEDBSET,Jones\\"));
+    EXPECT_EQ(6, StoresPresent(L"Jones"));
     EXPECT_EQ(0, RunProgram(L"SETRAPI"));
     EXPECT_EQ(0, RunProgram(L"whatever"));
     EXPECT_EQ(1u, ListFamilyFiles().size());
+}
+
+// A command line of blanks is a command line: no window, exit code 0 at once. (The runtime's
+// own copy of the line drops the blanks, and the interactive program started.)
+TEST_F(Program, ACommandLineOfBlanksRunsNoInteractiveProgram) {
+    for (const wchar_t* blanks : {L"   ", L" \t "}) {
+        PROCESS_INFORMATION child;
+        ASSERT_EQ(0, RunHelper(L"kinfolio.exe", blanks, &child));
+        bool ended = WaitForSingleObject(child.hProcess, 20000) == WAIT_OBJECT_0;
+        if (!ended) TerminateProcess(child.hProcess, 99);
+        EXPECT_TRUE(ended) << "the interactive program started";
+        EXPECT_EQ(0, WaitHelper(child));
+    }
+    EXPECT_TRUE(ListFamilyFiles().empty()); // nor did it create the first family file
 }
 
 // The databases the companion lists: "CEOID\ttype\trecords\tsize\tname" lines.

@@ -38,6 +38,35 @@ TEST_F(ServiceCommands, SetRapiAndResetRapiAsTheCompanionSeesThem) {
     EXPECT_EQ(Companion(L"policy 4097"), "4097\t2\n");
 }
 
+// A RESETRAPI ends the cycle: a later SETRAPI that finds the policy at 1 (set so in
+// between) saves that 1, not the value the ended cycle restored, and the next RESETRAPI
+// leaves the policy at 1.
+TEST_F(ServiceCommands, EachCycleRestoresWhatItsOwnSetRapiFound) {
+    EXPECT_EQ(Program(L"SETRAPI"), 0);
+    EXPECT_EQ(Program(L"RESETRAPI"), 0);
+    EXPECT_EQ(Companion(L"policy 4097"), "4097\t2\n");
+    EXPECT_EQ(Companion(L"registry"),
+              "Software\\Brindlecot\\Kinfolio\tRAPISECURITY\tREG_DWORD\t2 (0x00000002)\n"
+              "Software\\Brindlecot\\Kinfolio\tRAPIRESTORED\tREG_DWORD\t1 (0x00000001)\n");
+    ASSERT_TRUE(DevSetSecurityPolicy(kPolicyRapi, 1));
+    EXPECT_EQ(Program(L"SETRAPI"), 0);
+    EXPECT_EQ(Companion(L"registry"),
+              "Software\\Brindlecot\\Kinfolio\tRAPISECURITY\tREG_DWORD\t1 (0x00000001)\n");
+    EXPECT_EQ(Program(L"RESETRAPI"), 0);
+    EXPECT_EQ(Companion(L"policy 4097"), "4097\t1\n");
+
+    // A stale 0 would switch remote access off.
+    ASSERT_TRUE(DevSetSecurityPolicy(kPolicyRapi, 0));
+    EXPECT_EQ(Program(L"SETRAPI"), 0);
+    EXPECT_EQ(Program(L"RESETRAPI"), 0);
+    EXPECT_EQ(Companion(L"policy 4097"), "4097\t0\n");
+    ASSERT_TRUE(DevSetSecurityPolicy(kPolicyRapi, 1));
+    EXPECT_EQ(Program(L"SETRAPI"), 0);
+    EXPECT_EQ(Program(L"SETRAPI"), 0);
+    EXPECT_EQ(Program(L"RESETRAPI"), 0);
+    EXPECT_EQ(Companion(L"policy 4097"), "4097\t1\n");
+}
+
 TEST_F(ServiceCommands, CreateDbSetForgetsTheNameAndRelaxesThePolicy) {
     ASSERT_TRUE(PutValue(AppPath(), KF_VALUE_LASTDBNAME, REG_SZ, L"Smith", 12));
     EXPECT_EQ(Program(L"CREATEDBSET,Jones"), 0);

@@ -75,6 +75,35 @@ TEST_F(Provisioning, ResetTwiceRestoresTheSameValue) {
     EXPECT_EQ(Saved().Dword(), 2u);
 }
 
+// RESETRAPI marks the saved value as put back; a SETRAPI in a new cycle saves afresh and
+// takes the mark away, within a cycle it keeps both.
+TEST_F(Provisioning, ResetEndsTheCycleOfTheSavedValue) {
+    SetRapiPolicy();
+    EXPECT_FALSE(GetValue(AppPath(), KF_VALUE_RAPIRESTORED).found);
+    ResetRapiPolicy();
+    StoredValue restored = GetValue(AppPath(), KF_VALUE_RAPIRESTORED);
+    ASSERT_TRUE(restored.found);
+    EXPECT_EQ(restored.Dword(), 1u);
+    ASSERT_TRUE(DevSetSecurityPolicy(kPolicyRapi, 1));
+    SetRapiPolicy();
+    EXPECT_EQ(Saved().Dword(), 1u);
+    EXPECT_FALSE(GetValue(AppPath(), KF_VALUE_RAPIRESTORED).found);
+    SetRapiPolicy();
+    EXPECT_EQ(Saved().Dword(), 1u);
+    ResetRapiPolicy();
+    EXPECT_EQ(Policy(), 1u);
+
+    // A mark of another form, or 0, does not end the cycle.
+    for (DWORD type : {(DWORD)REG_SZ, (DWORD)REG_DWORD}) {
+        ASSERT_TRUE(DevSetSecurityPolicy(kPolicyRapi, 0));
+        SetRapiPolicy();
+        ASSERT_TRUE(PutValue(AppPath(), KF_VALUE_RAPIRESTORED, type,
+                             type == REG_SZ ? (const void*)L"1" : "\0\0\0", 4));
+        SetRapiPolicy();
+        EXPECT_EQ(Saved().Dword(), 0u) << type;
+    }
+}
+
 TEST_F(Provisioning, PlatformsBeforeVersion5AreLeftAlone) {
     for (const wchar_t* version : {L"3", L"4"}) {
         FreshDevice fresh;

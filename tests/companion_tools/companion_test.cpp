@@ -127,6 +127,7 @@ TEST_F(Companion, BadUsageAndMissingDatabasesFailWithAMessage) {
         {L"generate Gen", 2, "usage: generate"},
         {L"generate --persons x Gen", 2, "not a number: \"x\""},
         {L"generate --persons 5 1234567890123456789012345678901", 2, "1 to 30 characters"},
+        {L"generate --persons 5 Smith\\", 2, "no backslash"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -224,6 +224,49 @@ TEST_F(Screen, ReportColumnsRowsAndSelection) {
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED), 0);
 }
 
+// The rows a list reports changing to its parent while its selection is cleared.
+std::vector<int> g_changedRows;
+WNDPROC g_parentProc = nullptr;
+LRESULT CALLBACK CountChanges(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NOTIFY) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (change->hdr.code == LVN_ITEMCHANGED) g_changedRows.push_back(change->iItem);
+        if (change->hdr.code == LVN_ODSTATECHANGED) g_changedRows.push_back(-2);
+    }
+    return CallWindowProcW(g_parentProc, wnd, msg, wParam, lParam);
+}
+
+// A virtual list of many rows: clearing its selection changes the selected row alone, and
+// leaves no row selected or focused.
+TEST_F(Screen, ClearingTheSelectionOfALongVirtualList) {
+    HWND list = Child(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA | LVS_OWNERDRAWFIXED,
+                      kListId);
+    const int widths[1] = {180};
+    const int formats[1] = {LVCFMT_LEFT};
+    InsertListColumns(list, widths, formats, 1);
+    constexpr int kRows = 300000;
+    SendMessageW(list, LVM_SETITEMCOUNT, kRows, 0);
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountChanges)));
+    for (int row : {0, 123456, kRows - 1}) {
+        SCOPED_TRACE(row);
+        LVITEMW mark = {};
+        mark.state = mark.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&mark));
+        ASSERT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        g_changedRows.clear();
+        ClearListSelection(list);
+        EXPECT_EQ(g_changedRows, std::vector<int>{row});
+        EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+        EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), -1);
+    }
+    // Nothing selected: nothing to change.
+    g_changedRows.clear();
+    ClearListSelection(list);
+    EXPECT_TRUE(g_changedRows.empty());
+    SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+}
+
 TEST_F(Screen, PointsOverControlsAndTheirFonts) {
     ShowWindow(dialog, SW_SHOWNA);
     HWND label = Child(L"STATIC", 0, 1400, 20, 30, 80, 16);

@@ -134,6 +134,26 @@ TEST_F(RowPainters, PersonListYearsAndColours) {
     }
 }
 
+// Flags whose sex bits hold 3, which no sex code is (another program wrote them), read as
+// unknown everywhere: the name is black, never the green of qualified dates.
+TEST_F(RowPainters, TheFourthValueOfTheSexBitsReadsAsUnknown) {
+    NameSet n = NameSetOf(L"Adams", L"Kim");
+    CEOID p = WritePersonRecord(0, kNoEvent, kNoEvent, 0x300 | kPersonFilterMatch, n, L"");
+    ASSERT_NE(0u, p);
+    std::vector<Cell> row = PersonRow(PersonPosition(p));
+    ExpectCell(row[0], L"Adams, Kim", COLOUR_NEUTRAL, "name");
+    Lifespan life;
+    ASSERT_TRUE(ReadLifespan(p, &life));
+    EXPECT_EQ(life.sex, SEX_UNKNOWN);
+    EXPECT_EQ(GetPersonSex(p), SEX_UNKNOWN);
+    NameSet read;
+    WORD sex = 0;
+    ASSERT_EQ(0u, ReadPersonNames(g_stores[STORE_PERSON], p, &read, &sex));
+    EXPECT_EQ(sex, SEX_UNKNOWN);
+    EXPECT_EQ(SexOfFlags(0xFFFF), SEX_UNKNOWN);
+    EXPECT_EQ(SexOfFlags(0x100 | kPersonFilterMatch), SEX_FEMALE);
+}
+
 TEST_F(RowPainters, PersonListNameFitsItsColumnAndMissingRowsDrawNothing) {
     CEOID p = Person(L"Featherstonehaughs", L"Bartholomew", SEX_MALE);
     std::vector<Cell> row = PersonRow(PersonPosition(p));

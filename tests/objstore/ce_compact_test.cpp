@@ -2,6 +2,8 @@
 // shrinks to about that size at its next mount and at unmount.
 #include "tests/objstore/ce_fixture.h"
 
+#include <cstdio>
+
 namespace {
 uint64_t FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA a;
@@ -34,6 +36,8 @@ TEST_F(CeStore, AVolumeGrownPastItsLiveSizeShrinksAtItsNextMount) {
     uint64_t after = FileSize(DeviceFile(L"objstore.vol"));
     EXPECT_LT(after, 400u * 1024) << before << " -> " << after;
     EXPECT_GT(after, 360u * 1024);
+    printf("a grown volume of %llu bytes was %llu bytes after its next mount\n",
+           (unsigned long long)before, (unsigned long long)after);
     kept = Open(L"Kept");
     EXPECT_EQ(900u, Count(kept));
     std::vector<DWORD> values = Column(kept, 0x13);

@@ -163,6 +163,53 @@ TEST_F(CeStore, AutoIncrementReadsOneRecordAfterAnother) {
     CeCloseHandle(h);
 }
 
+// A run hands on what single auto-increment reads would, record by record in sort order,
+// and leaves the handle where they would.
+struct RunRow {
+    CEOID oid;
+    DWORD value; // 0xFFFFFFFF: the property was missing
+    WORD count;
+};
+void CollectRow(void* context, CEOID oid, const CEPROPVAL* values, WORD count) {
+    const bool missing = values[0].wFlags & CEDB_PROPNOTFOUND;
+    static_cast<std::vector<RunRow>*>(context)->push_back(
+        {oid, missing ? 0xFFFFFFFF : values[0].val.ulVal, count});
+}
+
+TEST_F(CeStore, RunsReadOnwardInSortOrder) {
+    Create(L"RunE", 2000, {{{0x30013, 0}}});
+    HANDLE h = Open(L"RunE", CEDB_AUTOINCREMENT);
+    std::vector<CEOID> ids;
+    for (DWORD v : {5u, 1u, 4u, 2u, 3u, 6u, 7u})
+        ids.push_back(Write(h, 0, {U4(3, v), U2(4, WORD(v))}));
+    Write(h, 0, {U2(4, 9)}); // no sort value: last
+    CEPROPID asked[2] = {0x30013, 0x40012};
+    std::vector<RunRow> rows;
+    ASSERT_NE(0u, CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 1, 0, nullptr));
+    EXPECT_EQ(3u, CeReadRecordRun(h, 3, 2, asked, CollectRow, &rows));
+    EXPECT_EQ(5u, ReadU4(h, 0x30013)); // the handle is on the record after the run
+    EXPECT_EQ(3u, CeReadRecordRun(h, 10, 1, asked, CollectRow, &rows)); // the 3 to the end
+    ASSERT_EQ(rows.size(), 6u);
+    const DWORD want[6] = {2, 3, 4, 6, 7, 0xFFFFFFFF};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(rows[k].value, want[k]) << k;
+        EXPECT_EQ(rows[k].count, k < 3 ? 2 : 1) << k;
+    }
+    EXPECT_EQ(rows[0].oid, ids[3]);
+    // At the end: nothing read.
+    SetLastError(0);
+    EXPECT_EQ(0u, CeReadRecordRun(h, 4, 1, asked, CollectRow, &rows));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
+    EXPECT_EQ(rows.size(), 6u);
+    CeCloseHandle(h);
+
+    // A handle that does not move on with its reads cannot run.
+    h = Open(L"RunE");
+    EXPECT_EQ(0u, CeReadRecordRun(h, 4, 1, asked, CollectRow, &rows));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    CeCloseHandle(h);
+}
+
 TEST_F(CeStore, EachHandleHasItsOwnPosition) {
     Create(L"TwoE", 2000, {{{0x30013, 0}}});
     HANDLE a = Open(L"TwoE", CEDB_AUTOINCREMENT);

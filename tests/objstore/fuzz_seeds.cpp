@@ -9,6 +9,7 @@
 #include "device/objstore/os.h"
 #include "device/objstore/volume.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -27,20 +28,22 @@ void Write(const std::string& path, const std::string& bytes) {
     fclose(f);
 }
 
+// The volume file without the zeros set aside after its entries (a volume without them is
+// valid too, and the fuzzer's inputs stay short), and the list of its entry payloads.
 void Save(const std::string& folder, const char* name) {
     const uint8_t* d = nullptr;
     size_t n = 0;
     VolMemGet("/seed/objstore.vol", &d, &n);
     std::string file(reinterpret_cast<const char*>(d), n);
-    Write(folder + "/" + name, file);
     std::string payloads = "F";
-    for (size_t at = kFileHeaderSize;
-         at + kEntryHeaderSize <= n && Load32(d + at) == kEntryMagic;) {
+    size_t at = kFileHeaderSize;
+    while (at + kEntryHeaderSize <= n && Load32(d + at) == kEntryMagic) {
         uint32_t len = Load32(d + at + 4);
         Put16(payloads, uint16_t(len));
         payloads.append(file, at + kEntryHeaderSize, len);
         at += kEntryHeaderSize + len;
     }
+    Write(folder + "/" + name, file.substr(0, std::min(at, n)));
     Write(folder + "/" + name + "-entries", payloads);
 }
 
@@ -165,5 +168,20 @@ int main(int argc, char** argv) {
     VolUnmount(v);
     Save(folder, "compacted");
     SaveWithCheckpoint(folder, "compacted");
+
+    // A group of changes in one entry.
+    VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
+    VolBeginGroup(v);
+    VolOpenCursor(v, people, nullptr, false, &c);
+    VolValue val = Num(0x13, 42);
+    VolWrite(v, c, 0, &val, 1, &oid);
+    VolDeleteRecord(v, c, oid);
+    VolWrite(v, c, 0, &val, 1, &oid);
+    VolCloseCursor(v, c);
+    rename.name = u"GroupP";
+    VolSetDbInfo(v, people, rename, kInfoName);
+    VolEndGroup(v, true);
+    VolUnmount(v);
+    Save(folder, "group");
     return 0;
 }

@@ -228,7 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (write) {
         // What was written reads back, from the checkpoint the write left.
         if (VolMount(VolOsMemory(), CollationBasic(), kPath, &v) != kOk) Fail();
-        if (VolGetStats(v).checkpointLoads != 1 || Records(v) != records) Fail();
+        bool entries = VolEntriesEnd(v) > kFileHeaderSize; // else there is nothing to hold
+        if (VolGetStats(v).checkpointLoads != (entries ? 1u : 0u) || Records(v) != records) Fail();
         Exercise(v, false, damaged);
         VolUnmount(v);
     }

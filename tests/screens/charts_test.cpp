@@ -181,9 +181,10 @@ TEST(Charts, PersonWithoutBirthEventHasNoAncestorsAndNoParentButtons) {
 }
 
 namespace {
-// Root and Wilma with four children: Carl (1925), the twins Cleo and Cora (the same day) and
-// Cyd, whose Birth event has no date; Carl's son Gus and Cleo's daughter Gwen, cousins, have
-// a son Dan, a descendant through both parents. Root's own parents are Rolf and Ruth.
+// Root and Wilma with four children: Cyd, whose Birth event has no date (so it comes first
+// in the event store), Carl (1925) and the twins Cleo and Cora (the same day); Carl's son Gus and
+// Cleo's daughter Gwen, cousins, have a son Dan, a descendant through both parents. Root's own
+// parents are Rolf and Ruth.
 struct Descendants {
     CEOID rolf, ruth, root, carl, cleo, cora, cyd, gus, gwen, dan;
     bool twinsInOrder; // Cleo's Birth event comes before Cora's in the event store
@@ -222,13 +223,14 @@ TEST(DescendantChart, BirthOrderOneEntryPerPersonUnfoldAndReRoot) {
     const char* second = d.twinsInOrder ? "Cora Root" : "Cleo Root";
     const char* gwenUnder = d.twinsInOrder ? "Gwen Hill" : nullptr;
 
-    std::vector<const char*> all = {"Roy Root", "Carl Root", "Gus Root", "Dan Root", first};
+    // Siblings in the order of their Births in the event store: the undated one first.
+    std::vector<const char*> all = {
+        "Roy Root", "Cydney Alexandra Root", "Carl Root", "Gus Root", "Dan Root", first};
     if (gwenUnder) all.push_back(gwenUnder);
     all.push_back(second);
     if (!gwenUnder) all.push_back("Gwen Hill");
-    all.push_back("Cydney Alexandra Root");
-    std::vector<const char*> children = {"Roy Root", "Carl Root", first, second,
-                                         "Cydney Alexandra Root"};
+    std::vector<const char*> children = {"Roy Root", "Cydney Alexandra Root", "Carl Root", first,
+                                         second};
 
     Expect(RunScript(dev,
                      ChartIds("expect dialog $VIEW\n"
@@ -255,12 +257,12 @@ TEST(DescendantChart, BirthOrderOneEntryPerPersonUnfoldAndReRoot) {
                               "\n"
                               // Two generations: Dan stays folded under Gus.
                               "tap $UNFOLD2\n"
-                              "expect item $D_TREE 2 \"Gus Root\"\n"
-                              "expect item $D_TREE 3 \"" +
+                              "expect item $D_TREE 3 \"Gus Root\"\n"
+                              "expect item $D_TREE 4 \"" +
                               first +
                               "\"\n"
                               "tap $UNFOLD3\n"
-                              "expect item $D_TREE 3 \"Dan Root\"\n"
+                              "expect item $D_TREE 4 \"Dan Root\"\n"
                               // Up to Roy's father: three generations below Rolf leave Dan out.
                               "command $ROOT_FATHER\n"
                               "expect item $D_TREE 0 \"Rolf Root\"\n"
@@ -278,32 +280,44 @@ TEST(DescendantChart, BirthOrderOneEntryPerPersonUnfoldAndReRoot) {
 TEST(DescendantChart, TapReRootsOnTheItemAtTheCentre) {
     std::wstring dev = StartFamily("descendants-centre");
     Descendants d = AddDescendants();
+    // The centre of the tree is its eighth item, the last: the second twin, or Gwen (with
+    // her son Dan) when she stands under the second twin. Long names reach the centre.
+    ASSERT_NE(0u, WritePersonNames(d.cora, Names(L"Coralie Josephine", L"Root")));
+    ASSERT_NE(0u, WritePersonNames(d.gwen, Names(L"Gwendolyn Maud", L"Hill")));
     EndFamily(d.root, 0);
-    // The centre of the tree is its eighth item, Cyd, the last child.
+    const std::string last = d.twinsInOrder ? "Coralie Josephine Root" : "Gwendolyn Maud Hill";
+    const std::string rows = d.twinsInOrder ? "1" : "2";
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_DESCENDANTS\n"
                                    "expect dialog $DESCENDANTS\n"
                                    "expect rows $D_TREE 8\n"
+                                   "expect item $D_TREE 7 \"" +
+                                   last +
+                                   "\"\n"
                                    "tap $D_TREE\n"
-                                   "expect item $D_TREE 0 \"Cydney Alexandra Root\"\n"
-                                   "expect rows $D_TREE 1\n"
-                                   "expect text $UNFOLD1 \"0\"\n"
+                                   "expect item $D_TREE 0 \"" +
+                                   last +
+                                   "\"\n"
+                                   "expect rows $D_TREE " +
+                                   rows +
+                                   "\n"
                                    "ok\n"
                                    "expect dialog $VIEW\n"
-                                   "expect text $NAME \"Cydney Alexandra Root\"\n")));
+                                   "expect text $NAME \"" +
+                                   last + "\"\n")));
 }
 
 TEST(DescendantChart, TapReRootsOnTheTappedItem) {
     std::wstring dev = StartFamily("descendants-tap");
     Descendants d = AddDescendants();
     EndFamily(d.root, 0);
-    // Items: Roy, Carl, Gus, Dan, ...; Gus's tree holds him and Dan, Dan's only Dan.
+    // Items: Roy, Cyd, Carl, Gus, Dan, ...; Gus's tree holds him and Dan, Dan's only Dan.
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_DESCENDANTS\n"
                                    "expect dialog $DESCENDANTS\n"
                                    "expect rows $D_TREE 8\n"
-                                   "expect item $D_TREE 2 \"Gus Root\"\n"
-                                   "tap $D_TREE item 2\n"
+                                   "expect item $D_TREE 3 \"Gus Root\"\n"
+                                   "tap $D_TREE item 3\n"
                                    "expect item $D_TREE 0 \"Gus Root\"\n"
                                    "expect rows $D_TREE 2\n"
                                    "expect text $UNFOLD1 \"1\"\n"

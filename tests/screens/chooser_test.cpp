@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 std::string Ids(std::string script) {
@@ -38,6 +39,8 @@ std::string Ids(std::string script) {
         {"SAME_T", IDS_MSG_NAME_SAME},
         {"USED_C", IDS_MSG_NAME_IN_USE_CAPTION},
         {"USED_T", IDS_MSG_NAME_IN_USE},
+        {"SLASH_C", IDS_MSG_NAME_BACKSLASH_CAPTION},
+        {"SLASH_T", IDS_MSG_NAME_BACKSLASH},
     };
     // Longer names first, so that $DELETE_Q is not read as $DELETE.
     std::sort(std::begin(ids), std::end(ids),
@@ -136,6 +139,30 @@ TEST(Chooser, RenameAndDeleteThroughTheContextMenu) {
     EXPECT_EQ(FindStore(L"JonesP", 1000), 0u);
     EXPECT_EQ(FindStore(L"SmithP", 1000), 0u);
     EXPECT_NE(FindStore(L"BrownP", 1000), 0u);
+}
+
+// A new name differing only in letter case names the same family file: allowed, while the
+// other family file's name stays in use whatever its case. A backslash is refused.
+TEST(Chooser, RenameChangingOnlyLetterCaseIsAllowed) {
+    std::wstring dev = FreshDevice("rename-case");
+    ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,smith"), 0u);
+    ASSERT_EQ(RunCommand(dev, L"CREATEDBSET,Jones"), 0u);
+    Expect(
+        RunScript(dev, Ids("expect dialog $CHOOSER\nexpect row $LIST 1 col 0 \"smith\"\n"
+                           "hold $LIST row 1\nmenu $RENAME\nexpect dialog $NAMING\n"
+                           "clear $NAME\ntype $NAME \"JONES\"\nok\nexpect message $USED_C $USED_T\n"
+                           "answer ok\nclear $NAME\ntype $NAME \"Smith\\\\\"\nok\n"
+                           "expect message $SLASH_C $SLASH_T\nanswer ok\nexpect dialog $NAMING\n"
+                           "clear $NAME\ntype $NAME \"Smith\"\nok\nexpect dialog $CHOOSER\n"
+                           "expect rows $LIST 2\nexpect row $LIST 1 col 0 \"Smith\"\n"
+                           "command $NEW\nexpect dialog $NAMING\ntype $NAME \"Brown\\\\\"\nok\n"
+                           "expect message $SLASH_C $SLASH_T\nanswer ok\ncommand $CANCEL\n"
+                           "expect dialog $CHOOSER\nexpect rows $LIST 2\n")));
+    std::vector<std::wstring> names;
+    for (const FamilyFileEntry& e : ListFamilyFiles())
+        names.push_back(e.baseName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Jones", L"Smith"}));
 }
 
 TEST(Chooser, SizesInKilobytesBelowOneMegabyte) {

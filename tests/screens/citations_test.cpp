@@ -386,3 +386,24 @@ TEST(Citations, ARefusedDateKeepsTheDetailsOpenAndWritesNothing) {
     EXPECT_EQ(pages[0].date2, EncodeDate(1850, 0, 0));
     EXPECT_EQ(pages[0].text, L"cited");
 }
+
+// The range of years above 9999 that an imported page may hold: OK without touching the
+// fields writes it back as it was.
+TEST(Citations, UntouchedDateFieldsKeepTheStoredDates) {
+    std::wstring dev = FreshDevice("citations-far-years");
+    Family f = MakeAda({{L"cited"}}, {});
+    OpenTestStores();
+    ASSERT_EQ(0u, OpenFamilyFile(L"Family"));
+    ASSERT_NE(0u, WriteCitationRecord(f.pages[0], f.person, 0, kOwnerPerson, static_cast<CEOID>(-1),
+                                      0x38, EncodeDate(10500, 0, 0), EncodeDate(12345, 2, 1),
+                                      L"cited", L""));
+    CloseFamilyFile();
+    Expect(RunScript(dev, Ids(kOpen + kDetails +
+                              "expect text $D1C \"10500\"\nexpect text $D2C \"12345\"\n"
+                              "ok\nexpect dialog $EDITOR\nok\n")));
+    std::vector<StoredCitation> pages = CitationPages(f.person);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].flags, 0x38);
+    EXPECT_EQ(pages[0].date1, EncodeDate(10500, 0, 0));
+    EXPECT_EQ(pages[0].date2, EncodeDate(12345, 2, 1));
+}

@@ -372,3 +372,36 @@ TEST(EventEditor, FromTheFamilyViewAChangedWifeBecomesTheLastView) {
     EXPECT_EQ(second, xena);
     CloseAgain();
 }
+
+// A year above 9999 (the value holds 14 bits) shows whole; OK keeps every part nobody
+// touched, so only a retyped field changes the date.
+TEST(EventEditor, UntouchedDateFieldsKeepTheStoredDate) {
+    std::wstring dev = StartEditorFamily("editor-far-year");
+    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, kNoPerson, 1930);
+    CEOID grad = WriteEventRecord(0, paul, kNoPerson, kNoPerson, EncodeDate(12345, 3, 5), kNoDate,
+                                  5, 0, L"", L"", false);
+    ASSERT_NE(0u, grad);
+    EndFamily(paul, 0);
+    const std::string open = "expect dialog $VIEW\ntap $LIST row 1 col 1\nexpect dialog $EDITOR\n";
+
+    Expect(RunScript(dev, EdIds(open +
+                                "expect text $D1A \"03\"\nexpect text $D1B \"05\"\n"
+                                "expect text $D1C \"12345\"\nscreenshot " +
+                                ShotPath(dev, "far-year.png") + "\nok\nexpect dialog $VIEW\n")));
+    OpenAgain();
+    EXPECT_EQ(FirstDate(grad), EncodeDate(12345, 3, 5));
+    CloseAgain();
+
+    Expect(RunScript(dev, EdIds(open + "type $PLACE \"Leeds\"\nclear $D1B\ntype $D1B \"07\"\n"
+                                       "ok\nexpect dialog $VIEW\n")));
+    OpenAgain();
+    EXPECT_EQ(PlaceOf(grad), L"Leeds");
+    EXPECT_EQ(FirstDate(grad), EncodeDate(12345, 3, 7));
+    CloseAgain();
+
+    Expect(
+        RunScript(dev, EdIds(open + "clear $D1C\ntype $D1C \"1907\"\nok\nexpect dialog $VIEW\n")));
+    OpenAgain();
+    EXPECT_EQ(FirstDate(grad), EncodeDate(1907, 3, 7));
+    CloseAgain();
+}

@@ -295,15 +295,24 @@ TEST(Filter, DeathFieldsNeverMatchAPersonWithoutADeathEvent) {
     }
 }
 
-TEST(Filter, UnknownYearMatchesNoYearAndNoBirthEvent) {
-    std::wstring dev = FreshDevice("filter-unknown-year");
+namespace {
+// Birth years known, missing from an exact date, missing from an approximate one, and no
+// Birth event at all.
+void MakeYearFamily() {
     MakeFilterFamily({
         {L"Adams", L"Dated", EncodeDate(1900, 1, 1)},
         {L"Adams", L"Undated", kNoDate},
         {L"Adams", L"Yearless", EncodeDate(0, 5, 3)},
         {L"Adams", L"About", EncodeDate(1900, 0, 0), 3},
+        {L"Adams", L"Guessed", EncodeDate(0, 2, 0), 3},
         {L"Adams", L"Unborn", kNoDate, 0, L"", false},
     });
+}
+} // namespace
+
+TEST(Filter, UnknownYearMatchesNoYearAndNoBirthEvent) {
+    std::wstring dev = FreshDevice("filter-unknown-year");
+    MakeYearFamily();
     Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPEN_FILTER\n"
                               "tap $B1\nexpect dialog $CRITERION\ntype $FIELD \"BB\"\n"
                               "expect shown $VALUE\ntype $YEAR_OP \"n\"\n"
@@ -311,7 +320,23 @@ TEST(Filter, UnknownYearMatchesNoYearAndNoBirthEvent) {
                               // The operator compares with nothing: no value field.
                               "expect hidden $VALUE\nexpect hidden $VALUE_CAPTION\n"
                               "ok\nexpect dialog $FILTER\nexpect text $T1 \"Birth year\"\n"
+                              "ok\nexpect dialog $INDEX\nexpect rows $LIST 4\n")));
+    EXPECT_EQ(Matched(), (std::set<std::wstring>{L"Undated", L"Yearless", L"Guessed", L"Unborn"}));
+}
+
+// An empty year is the year "0000", that of dates without one: not refused.
+TEST(Filter, AnEmptyYearIsTakenAsYearZero) {
+    std::wstring dev = FreshDevice("filter-empty-year");
+    MakeYearFamily();
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\ncommand $OPEN_FILTER\n"
+                              "tap $B1\nexpect dialog $CRITERION\ntype $FIELD \"BB\"\n"
+                              "expect shown $VALUE\nexpect text $VALUE \"\"\nok\n"
+                              "expect dialog $FILTER\nexpect text $T1 \"Birth year\"\n"
+                              "tap $T1\nexpect dialog $CRITERION\nexpect text $VALUE \"0000\"\n"
+                              "command $CANCEL\nexpect dialog $FILTER\n"
                               "ok\nexpect dialog $INDEX\nexpect rows $LIST 3\n")));
+    // Operator 0 (equals): exact dates of year "0000" and no Birth at all; an approximate
+    // date never equals.
     EXPECT_EQ(Matched(), (std::set<std::wstring>{L"Undated", L"Yearless", L"Unborn"}));
 }
 
@@ -430,11 +455,8 @@ TEST(Filter, ACriterionWithoutTheValueItsOperatorNeedsIsRefused) {
                               "expect dialog $CRITERION\nok\n"
                               "expect message $NO_VALUE_CAPTION $NO_VALUE\nanswer ok\n"
                               "expect dialog $CRITERION\n"
-                              // A year field with an empty value is refused the same way.
-                              "type $FIELD \"BB\"\nok\n"
-                              "expect message $NO_VALUE_CAPTION $NO_VALUE\nanswer ok\n"
-                              "expect dialog $CRITERION\n"
                               // Digits only, four at most.
+                              "type $FIELD \"BB\"\n"
                               "type $VALUE \"19a0567\"\nexpect text $VALUE \"1905\"\n"
                               // An operator without a value needs none.
                               "type $FIELD \"S\"\nexpect text $VALUE \"\"\n"

@@ -164,6 +164,40 @@ DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine) {
     return RunProgram(device, L"", commandLine, 60000, nullptr);
 }
 
+DWORD RunCompanion(const std::wstring& args, std::string* output) {
+    std::wstring exe = BinFolder() + L"\\kinfolio-companion.exe";
+    wchar_t device[MAX_PATH];
+    GetEnvironmentVariableW(L"KINFOLIO_DEVICE", device, MAX_PATH);
+    std::wstring outPath = std::wstring(device) + L"-companion.txt";
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0,
+                             nullptr);
+    std::wstring line = L"\"" + exe + L"\" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = out;
+    si.hStdError = out;
+    PROCESS_INFORMATION pi{};
+    DWORD code = 0xDEAD;
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        WaitForSingleObject(pi.hProcess, 120000);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(out);
+    if (output) *output = FileTail(outPath, 0);
+    DeleteFileW(outPath.c_str());
+    return code;
+}
+
+std::string FileBytes(const std::wstring& path) {
+    return FileTail(path, 0);
+}
+
 void ReleaseDevice() {
     ObjStoreUnmount();
 }

@@ -22,6 +22,14 @@ ProgramRun RunScript(const std::wstring& device, const std::string& script,
 // Runs kinfolio.exe with a command line (a service command) on the device.
 DWORD RunCommand(const std::wstring& device, const std::wstring& commandLine);
 
+// Runs kinfolio-companion.exe (beside the test executable) with the arguments on the test
+// process's device, its standard output and error in *output; its exit code, or 0xDEAD when
+// it cannot be started.
+DWORD RunCompanion(const std::wstring& args, std::string* output);
+
+// A file's bytes, empty when it cannot be read.
+std::string FileBytes(const std::wstring& path);
+
 // Closes the test process's own handles on the device (object store, registry), so the
 // program and the test do not both hold it.
 void ReleaseDevice();

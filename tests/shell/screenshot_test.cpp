@@ -2,6 +2,7 @@
 // panel, captured and written as a PNG file (kept for looking at: shell_screen.png in the
 // folder KINFOLIO_SCREENSHOTS names, else the working folder).
 #include "device/shell/screenshot.h"
+#include "tests/shell/png_read.h"
 #include "tests/shell/shelltest.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -71,17 +72,24 @@ TEST(Screenshot, CapturesTheDeviceScreenAsAPng) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, f);
-    uint8_t head[24] = {};
-    DWORD got = 0;
-    ReadFile(f, head, sizeof head, &got, nullptr);
     LARGE_INTEGER size = {};
     GetFileSizeEx(f, &size);
+    std::vector<uint8_t> file((size_t)size.QuadPart);
+    DWORD got = 0;
+    ReadFile(f, file.data(), (DWORD)file.size(), &got, nullptr);
     CloseHandle(f);
-    EXPECT_EQ(0, memcmp(head, "\x89PNG\r\n\x1A\n", 8));
-    EXPECT_EQ(0, memcmp(head + 12, "IHDR\0\0\0\xF0\0\0\x01\x40", 12)); // 240 x 320
-    // Signature, IHDR, IEND, and an IDAT of four stored blocks holding 320 rows of
-    // 1 + 720 bytes.
-    EXPECT_EQ(8 + 25 + 12 + (2 + 4 * 5 + 320 * 721 + 4) + 12, size.QuadPart);
+    ASSERT_EQ(file.size(), got);
+    ASSERT_GE(file.size(), 24u);
+    EXPECT_EQ(0, memcmp(file.data(), "\x89PNG\r\n\x1A\n", 8));
+    EXPECT_EQ(0, memcmp(file.data() + 12, "IHDR\0\0\0\xF0\0\0\x01\x40", 12)); // 240 x 320
+    // The file holds the screen: the same colours at the same spots, compressed.
+    EXPECT_LT(file.size(), rgb.size() / 10);
+    std::vector<Chunk> chunks = Chunks(file);
+    ASSERT_EQ(3u, chunks.size());
+    std::vector<uint8_t> saved = Pixels(chunks[1].body, w, h);
+    ASSERT_EQ(rgb.size(), saved.size());
+    for (const Spot& s : spots)
+        EXPECT_EQ(s.colour, Pixel(saved, w, s.x, s.y)) << s.what << " in the file";
 
     SipShowIM(SIPF_OFF);
     DestroyWindow(dlg);

@@ -113,6 +113,33 @@ TEST_F(FamilyFile, BadBaseNamesAreRefused) {
     EXPECT_EQ(6, StoresPresent(longest.c_str()));
 }
 
+// A base name is also a key name under Databases: one with a backslash would reach Smith's
+// key (or one below it) through every operation that takes a base name.
+TEST_F(FamilyFile, BaseNamesWithABackslashAreRefusedAndReachNoOtherKey) {
+    ASSERT_EQ(0u, CreateFamilyFile(L"Smith"));
+    WriteLastView(L"Smith", 7, 8);
+    const DWORD bad = ERROR_INVALID_PARAMETER;
+    for (const wchar_t* name : {L"Smith\\", L"\\Smith", L"Smith\\Sub", L"\\"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_EQ(bad, CreateFamilyFile(name));
+        EXPECT_EQ(bad, OpenFamilyFile(name));
+        EXPECT_EQ(bad, DeleteFamilyFile(name));
+        EXPECT_EQ(bad, RenameFamilyFile(name, L"Jones"));
+        EXPECT_EQ(bad, RenameFamilyFile(L"Smith", name));
+        DWORD a = 0, b = 0;
+        ASSERT_TRUE(ReadLastView(L"Smith", &a, &b));
+        EXPECT_EQ(7u, a);
+        EXPECT_EQ(8u, b);
+        EXPECT_FALSE(ReadLastView(L"Jones", &a, &b));
+    }
+    EXPECT_EQ(6, StoresPresent(L"Smith"));
+    ASSERT_EQ(1u, ListFamilyFiles().size());
+    EXPECT_STREQ(L"Smith", ListFamilyFiles()[0].baseName);
+    // A slash is an ordinary character of a key name.
+    EXPECT_EQ(0u, CreateFamilyFile(L"Smith/Jones"));
+    EXPECT_EQ(6, StoresPresent(L"Smith/Jones"));
+}
+
 TEST_F(FamilyFile, CreateOverAnExistingFamilyReplacesIt) {
     ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
     CEOID person = AddRecord(g_stores[STORE_PERSON], {TextValue(0x3001F, L"Smith")});
@@ -323,6 +350,30 @@ TEST_F(FamilyFile, RenameIsAllOrNothing) {
     ASSERT_TRUE(ReadLastView(L"Smith", &a, &b));
     EXPECT_EQ(3u, a);
     EXPECT_FALSE(ReadLastView(L"Jones", &a, &b));
+}
+
+// The stores that exist are renamed, the person store among them or not.
+TEST_F(FamilyFile, RenameWithoutAPersonStoreRenamesTheOthers) {
+    ASSERT_EQ(0u, OpenFamilyFile(L"Smith"));
+    CEOID event = AddRecord(g_stores[STORE_EVENT], {LongValue(0x30013, 0x80000000)});
+    CloseFamilyFile();
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    ASSERT_TRUE(CeDeleteDatabaseEx(&volume, FindStore(L"SmithP", 1000)));
+    WriteLastView(L"Smith", 5, 6);
+
+    ASSERT_EQ(0u, RenameFamilyFile(L"Smith", L"Jones"));
+    EXPECT_EQ(0, StoresPresent(L"Smith"));
+    EXPECT_EQ(5, StoresPresent(L"Jones"));
+    DWORD a = 0, b = 0;
+    EXPECT_FALSE(ReadLastView(L"Smith", &a, &b));
+    ASSERT_TRUE(ReadLastView(L"Jones", &a, &b));
+    EXPECT_EQ(5u, a);
+    EXPECT_EQ(6u, b);
+    // Opened, it gets an empty person store and keeps its records.
+    ASSERT_EQ(0u, OpenFamilyFile(L"Jones"));
+    EXPECT_EQ(0u, GetRecordCount(g_stores[STORE_PERSON]));
+    EXPECT_EQ(0u, IndexOfRecord(g_stores[STORE_EVENT], event));
 }
 
 TEST_F(FamilyFile, RenameOfAMissingFamilyChangesNothing) {

@@ -227,4 +227,28 @@ TEST_F(Upgrade, FailureLosesNothingAndLeavesNoDuplicates) {
     ASSERT_EQ(1u, lists.size());
     EXPECT_EQ(big, lists[0].props.at(0x10041).bytes);
 }
+// The old store cannot be deleted while a second handle holds it (here the companion's, as
+// it may be reading the family file): the open fails and takes back the notes it wrote, so
+// the next open, with the handle gone, writes each note once.
+TEST_F(Upgrade, OldStoreHeldOpenElsewhereFailsTheOpenWithoutDuplicates) {
+    MakeOldFamily({{&person1, 4, Text(L"kept once")}, {&person2, 1, {1, 2, 3, 4}}});
+    CEOID oldOid = FindStore(L"OldX", 3000);
+    ASSERT_NE(0u, oldOid);
+    HANDLE second = OpenDatabase(oldOid);
+    ASSERT_NE(INVALID_HANDLE_VALUE, second);
+    EXPECT_EQ(1u, OpenFamilyFile(L"Old"));
+    EXPECT_EQ(0u, FindStore(kTempName, 3000));
+    ASSERT_NO_FATAL_FAILURE(ExpectOldFamilyKept());
+    EXPECT_EQ(2u, GetRecordCount(second)); // still whole for its reader
+    CeCloseHandle(second);
+
+    ASSERT_EQ(0u, OpenFamilyFile(L"Old"));
+    std::vector<Rec> notes = ReadAll(g_stores[STORE_NOTE]);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ(person1, notes[0].props.at(0x13).number);
+    EXPECT_EQ(L"kept once", notes[0].props.at(0x3001F).text);
+    std::vector<Rec> lists = ReadAll(g_stores[STORE_EVENTLIST]);
+    ASSERT_EQ(1u, lists.size());
+    EXPECT_EQ(person2, lists[0].props.at(0x13).number);
+}
 } // namespace
