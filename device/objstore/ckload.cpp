@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <thread>
 
 static_assert(offsetof(Rec, oid) == 0 && offsetof(Rec, db) == 4 && offsetof(Rec, propBytes) == 8 &&
                   offsetof(Rec, keyBytes) == 12 && offsetof(Rec, propCount) == 14,
@@ -17,10 +18,11 @@ static_assert(offsetof(Rec, oid) == 0 && offsetof(Rec, db) == 4 && offsetof(Rec,
 namespace {
 constexpr uint64_t kMaxDbPart = 64u << 20;
 constexpr size_t kMinBlock = sizeof(Rec) + kRecTail;
-// What reading through the volume view may page in before the view is mapped again: every
-// read counts at least the 64 KB that the system maps around a touched page.
+// What reading through the volume view may page in before the view is mapped again. The
+// system maps the pages it has around a touched one, 64 KB together: a read counts that much
+// unless it falls in the same 64 KB as the one before (reads in file order).
 constexpr uint64_t kViewBudget = 128u << 20;
-constexpr uint64_t kReadCost = 64u << 10;
+constexpr int kWindowBits = 16;
 
 uint64_t Head8(const uint8_t* k, uint32_t n) {
     uint64_t h = 0;
@@ -179,7 +181,7 @@ int ReadTable(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64
 // The table by CEOID, taken as it is. Each record must be where a look-up from its CEOID's
 // home finds it (no free slot between), no CEOID twice, and the pairs of CEOID and record the
 // same as the record table's (their keyed sums agree).
-int ReadSlots(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64_t pairs) {
+int ReadSlots(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64_t* pairs) {
     size_t size = size_t(h.slots);
     RecMap& m = c->recs;
     m.slots.clear();
@@ -242,11 +244,30 @@ int ReadSlots(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64
         for (size_t j = 0; j < i; j++)
             if (firstRun[j] == oid) return kErrFileCorrupt;
     }
-    if (m.count != h.records || m.count * 20 >= size * 17 || sum != pairs ||
-        in->Crc() != h.slotsCrc)
+    if (m.count != h.records || m.count * 20 >= size * 17 || in->Crc() != h.slotsCrc)
         return kErrFileCorrupt;
+    *pairs = sum;
     return kOk;
 }
+
+// The table by CEOID read beside the record table, on a thread of its own with a handle of its
+// own: the two share nothing until their sums are compared.
+struct SlotsJob {
+    Contents* c = nullptr;
+    const ck::Header* h = nullptr;
+    Stream in;
+    uint64_t key = 0, pairs = 0;
+    int error = 0;
+
+    void Run() {
+        try {
+            error = ReadSlots(c, *h, &in, key, &pairs);
+        } catch (const std::bad_alloc&) {
+            error = kErrNotEnoughMemory;
+        }
+        if (error && in.error) error = in.error;
+    }
+};
 
 // The databases: their journal payloads, taken in as the journal's are.
 int ReadDbs(Volume* v, const uint8_t* p, size_t n) {
@@ -312,12 +333,42 @@ int Load(Volume* v, const FileHeader& fh, uint64_t fileSize, VolFile* f, Content
     in.os = os;
     in.f = f;
     in.next = tableOff;
-    in.end = size;
+    in.end = tableOff + h.tableLen;
     uint64_t key = MountKey(v), pairs = 0;
-    int e = ReadTable(c, h, &in, key, &pairs);
-    in.Restart();
-    if (!e) e = ReadSlots(c, h, &in, key, pairs);
+    SlotsJob slots;
+    slots.c = c;
+    slots.h = &h;
+    slots.key = key;
+    slots.in.os = os;
+    slots.in.next = tableOff + h.tableLen;
+    slots.in.end = size;
+    VolFile* second = nullptr;
+    std::thread helper;
+    if (os->open(v->ckPath.c_str(), false, &second) == kOk) {
+        slots.in.f = second;
+        try {
+            helper = std::thread([&] { slots.Run(); });
+        } catch (...) { // no thread: one after the other
+        }
+    }
+    int e;
+    try {
+        e = ReadTable(c, h, &in, key, &pairs);
+    } catch (...) {
+        if (helper.joinable()) helper.join();
+        if (second) os->close(second);
+        throw;
+    }
+    if (helper.joinable()) {
+        helper.join();
+    } else {
+        slots.in.f = f;
+        slots.Run();
+    }
+    if (second) os->close(second);
     if (e) return in.error ? in.error : e;
+    if (slots.error) return slots.error;
+    if (slots.pairs != pairs) return kErrFileCorrupt;
     if (h.nextOid > c->nextOid) c->nextOid = h.nextOid;
     c->base = h.end;
     v->lastEntry = h.end > kFileHeaderSize ? h.lastEntry : 0;
@@ -368,6 +419,13 @@ void AdoptCheckpoint(Volume* v) {
         os->remove(v->ckTmpPath.c_str());
 }
 
+void CountViewRead(Contents* c, uint64_t off, uint32_t bytes) {
+    uint64_t window = off >> kWindowBits, last = (off + bytes) >> kWindowBits;
+    if (window != c->lastWindow || last != window)
+        c->propsRead += (last - window + 1) << kWindowBits;
+    c->lastWindow = last;
+}
+
 int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
     const uint8_t* after = r->KeyBlock() + r->keyBytes;
     if (!c->Mapped(r)) {
@@ -375,8 +433,9 @@ int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
         return kOk;
     }
     if (!c->volMem) return kErrNotEnoughMemory; // the view could not be mapped again
-    *props = c->volMem + Load64(after);
-    c->propsRead += std::max<uint64_t>(r->propBytes, kReadCost);
+    uint64_t off = Load64(after);
+    *props = c->volMem + off;
+    CountViewRead(c, off, r->propBytes);
     // What the checkpoint's CRC was taken of was well formed; the file may be another's.
     if (Crc32c(0, *props, r->propBytes) != Load32(after + 8) ||
         !WellFormedProps(*props, r->propBytes, r->propCount))

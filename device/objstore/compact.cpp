@@ -95,12 +95,12 @@ int WriteVolumeFile(Volume* v, const VolOs* os, const std::string& path, Content
                 count = Load16(b + 14);
                 const uint8_t* tail = b + sizeof(Rec) + Load16(b + 12);
                 props = c.volMem + Load64(tail);
+                CountViewRead(&c, Load64(tail), bytes);
                 if (Crc32c(0, props, bytes) != Load32(tail + 8) ||
                     !ValidProps(props, bytes, count)) {
                     w.error = kErrFileCorrupt;
                     break;
                 }
-                c.propsRead += std::max<uint64_t>(bytes, 64u << 10);
             } else {
                 bytes = r->propBytes;
                 count = r->propCount;

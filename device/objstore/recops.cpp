@@ -398,12 +398,13 @@ int VolReadRun(Volume* v, int id, uint32_t most, VolReadSink sink, void* ctx, ui
     return Guarded(v, [&] {
         Cursor* cur;
         Db* db;
-        RefreshVolumeView(v);
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         if (!cur->autoInc) return int(kErrInvalidParameter);
-        for (uint32_t oid; *count < most; ++*count)
+        for (uint32_t oid; *count < most; ++*count) {
+            RefreshVolumeView(v); // the sink has taken the last record's properties
             if (int e = ReadAtCursor(v, cur, db, sink, ctx, &oid))
                 return *count > 0 && e == int(kErrNoMoreItems) ? int(kOk) : e;
+        }
         return int(kOk);
     });
 }

@@ -72,7 +72,8 @@ struct Contents {
     const uint8_t* tableEnd = nullptr;
     VolView* volView = nullptr;
     const uint8_t* volMem = nullptr;
-    uint64_t propsRead = 0; // bytes read through volView since it was last mapped
+    uint64_t propsRead = 0;  // bytes paged in through volView since it was mapped, about
+    uint64_t lastWindow = 0; // the 64 KB of the volume file the last read was in
     bool Mapped(const Rec* r) const {
         auto p = reinterpret_cast<const uint8_t*>(r);
         return p >= table && p < tableEnd;
@@ -284,8 +285,10 @@ struct TableReader {
     // read error (error says which).
     const uint8_t* Block(const Rec* r);
 };
-// Maps the volume view of v->c again, so that the pages read through the old one leave the
-// process's memory.
+// Counts a read of bytes at off through the volume view; once reads have paged in about a
+// budget's worth, RefreshVolumeView maps the view again, so that those pages leave the
+// process's memory (only between calls: nothing holds the view's addresses then).
+void CountViewRead(Contents* c, uint64_t off, uint32_t bytes);
 void RefreshVolumeView(Volume* v);
 
 // Cursor helpers (recops.cpp).
