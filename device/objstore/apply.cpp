@@ -69,13 +69,27 @@ void ResetIndexes(Db* db) {
         db->idx[i].slot = int(i);
 }
 
+// The records of a database: from its index, unless the indexes are still to be built (then
+// from the table of records, which reads every record).
+std::vector<Rec*> RecordsOf(Volume* v, const Db* db) {
+    std::vector<Rec*> mine;
+    if (v->bulk) {
+        RecMapEach(&v->c->recs, [&](Rec* r) {
+            if (r->db == db->oid) mine.push_back(r);
+        });
+        return mine;
+    }
+    mine.reserve(db->idx[0].count);
+    IndexWalk walk{&db->idx[0]};
+    while (Rec* r = IndexNext(&walk))
+        mine.push_back(r);
+    return mine;
+}
+
 // New sort orders: every record of the database gets new keys.
 int Resort(Volume* v, Db* db) {
     Contents* c = v->c.get();
-    std::vector<Rec*> mine;
-    RecMapEach(&c->recs, [&](Rec* r) {
-        if (r->db == db->oid) mine.push_back(r);
-    });
+    std::vector<Rec*> mine = RecordsOf(v, db);
     ResetIndexes(db);
     for (Rec*& r : mine) {
         const uint8_t* props;
@@ -161,10 +175,7 @@ int ApplyDelDb(Volume* v, ByteReader& r) {
     auto it = c->dbs.find(oid);
     if (it == c->dbs.end()) return kErrFileCorrupt;
     Db* db = it->second.get();
-    std::vector<Rec*> mine;
-    RecMapEach(&c->recs, [&](Rec* rec) {
-        if (rec->db == oid) mine.push_back(rec);
-    });
+    std::vector<Rec*> mine = RecordsOf(v, db);
     for (Index& ix : db->idx)
         IndexClear(&ix);
     for (Rec* rec : mine) {

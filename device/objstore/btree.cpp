@@ -446,6 +446,26 @@ Rec* IndexAt(const Index* ix, uint32_t pos) {
     return AsLeaf(n)->rec[pos];
 }
 
+Rec* IndexNext(IndexWalk* w) {
+    const Index* ix = w->ix;
+    if (w->pos >= ix->count) return nullptr;
+    if (!w->leaf || w->at >= w->leaf->n) {
+        const BNode* n = ix->root;
+        uint32_t pos = w->pos;
+        while (!n->leaf) {
+            const Inner* in = AsInner(n);
+            int k = 0;
+            while (pos >= in->cnt[k])
+                pos -= in->cnt[k++];
+            n = in->kid[k];
+        }
+        w->leaf = n;
+        w->at = int(pos);
+    }
+    w->pos++;
+    return AsLeaf(w->leaf)->rec[w->at++];
+}
+
 int64_t IndexRank(const Index* ix, const Rec* r) {
     const BNode* n = ix->root;
     if (!n) return -1;

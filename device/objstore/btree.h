@@ -19,6 +19,14 @@ void IndexClear(Index* ix);
 void IndexInsert(Index* ix, Rec* r);
 bool IndexErase(Index* ix, const Rec* r);
 Rec* IndexAt(const Index* ix, uint32_t pos);
+// Walks an index in order with one descent per leaf (the index must not change meanwhile).
+struct IndexWalk {
+    const Index* ix = nullptr;
+    uint32_t pos = 0; // of the record IndexNext gives next
+    const BNode* leaf = nullptr;
+    int at = 0;
+};
+Rec* IndexNext(IndexWalk* w); // null after the last
 // The position of r, or -1 when it is not in the index.
 int64_t IndexRank(const Index* ix, const Rec* r);
 // The first position whose record's key is not below the key prefix (after: is above it);

@@ -177,9 +177,8 @@ int WriteCheckpointFile(Volume* v, const std::string& path, uint32_t salt, uint3
     uint64_t at = 0; // and in the table
     uint8_t tail[kRecTail + 3];
     for (auto& entry : c.dbs) {
-        const Index& ix = entry.second->idx[0];
-        for (uint32_t i = 0; i < ix.count && !w.error; i++) {
-            const Rec* r = IndexAt(&ix, i);
+        IndexWalk walk{&entry.second->idx[0]};
+        while (const Rec* r = w.error ? nullptr : IndexNext(&walk)) {
             uint32_t oid;
             if (props && next >= props->size()) {
                 w.error = kErrInvalidParameter;

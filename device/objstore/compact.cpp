@@ -78,9 +78,8 @@ int WriteVolumeFile(Volume* v, const VolOs* os, const std::string& path, Content
         w.payload.clear();
         EncodePutDb(&w.payload, *db, db->modified);
         w.Entry();
-        const Index& ix = db->idx[0];
-        for (uint32_t i = 0; i < ix.count && !w.error; i++) {
-            const Rec* r = IndexAt(&ix, i);
+        IndexWalk walk{&db->idx[0]};
+        while (const Rec* r = w.error ? nullptr : IndexNext(&walk)) {
             uint32_t bytes, count;
             const uint8_t* props;
             if (c.Mapped(r)) {

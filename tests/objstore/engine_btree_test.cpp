@@ -1,5 +1,5 @@
 // The counted B+tree of a sort order against a sorted vector, through random inserts and
-// erases that split, merge and collapse nodes.
+// erases that split, merge and collapse nodes; walks, bounds, and builds from sorted records.
 #include "device/objstore/btree.h"
 #include "device/objstore/bytes.h"
 #include "device/objstore/record.h"
@@ -67,6 +67,11 @@ TEST(IndexTree, MatchesASortedVectorThroughInsertsAndErases) {
                     ASSERT_EQ(model[i], IndexAt(&ix, uint32_t(i)));
                     ASSERT_EQ(int64_t(i), IndexRank(&ix, model[i]));
                 }
+                // A walk gives every record in order, one leaf after another.
+                IndexWalk walk{&ix};
+                for (Rec* r : model)
+                    ASSERT_EQ(r, IndexNext(&walk));
+                ASSERT_EQ(nullptr, IndexNext(&walk));
             }
         }
         ASSERT_TRUE(IndexCheck(&ix));
