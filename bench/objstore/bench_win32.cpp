@@ -1,6 +1,7 @@
 // Object-store figures of the Win32 build (run under Wine): a database of 1,000,000 event
 // records; seek to a position and read one record; seek by CEOID and by value; write a new
-// record; open the device; memory. Timed with QueryPerformanceCounter.
+// record; close the device (writing its checkpoint) and open it again; reads after that;
+// memory. Timed with QueryPerformanceCounter.
 //   bench_objstore [records]
 #include "bench/objstore/event_layout.h"
 #include "device/objstore/ce_mount.h"
@@ -174,12 +175,26 @@ int wmain(int argc, wchar_t** argv) {
     }
     CeCloseHandle(h);
 
-    // Opening the device: the first call after the volume was closed mounts it.
+    // Opening the device: the first call after the volume was closed mounts it (closing it
+    // wrote a checkpoint, which the mount reads). Then reads again, of records that now lie in
+    // the checkpoint's view, their properties in the volume file's.
+    double c0 = Now();
     ObjStoreUnmount();
+    double close = Now() - c0;
     double o0 = Now();
     h = OpenBench();
     double open = Now() - o0;
     size_t openedMem = VolMemoryUse(CeVolume());
+    uint64_t mapped = VolMappedBytes(CeVolume());
+    std::vector<double> mappedReads;
+    for (int i = 0; i < 200000; i++) {
+        DWORD pos = Mix(uint64_t(i) + 78) % DWORD(n);
+        double r0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
+        WORD count = 0;
+        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
+        mappedReads.push_back(Now() - r0);
+    }
     CeCloseHandle(h);
     ObjStoreUnmount();
 
@@ -195,7 +210,11 @@ int wmain(int argc, wchar_t** argv) {
            Percentile(firstEqual, 0.9) * 1e6);
     printf("one record again: seek, read median %.2f us, %.2f us\n", Median(hotSeek) * 1e6,
            Median(hotRead) * 1e6);
+    printf("close the device             %.3f s (writing its checkpoint)\n", close);
     printf("open the device              %.3f s\n", open);
+    printf("seek + read after opening    median %.2f us, p90 %.2f us, p99 %.2f us\n",
+           Median(mappedReads) * 1e6, Percentile(mappedReads, 0.9) * 1e6,
+           Percentile(mappedReads, 0.99) * 1e6);
     printf("payload                      %.1f MB (%.1f bytes a record)\n", payload / 1e6,
            double(payload) / double(n));
     printf("engine memory after filling  %.1f MB = %.2f x payload\n", engineMem / 1e6,
@@ -203,9 +222,10 @@ int wmain(int argc, wchar_t** argv) {
     printf("working set grew by          %.1f MB = %.2f x payload\n",
            double(memAfter - memBefore) / 1e6, double(memAfter - memBefore) / double(payload));
     size_t all = payload + 20000 * (payload / n); // with the records of the write bursts
-    printf("engine memory after opening  %.1f MB = %.2f x payload\n", openedMem / 1e6,
-           double(openedMem) / double(all));
+    printf("engine memory after opening  %.1f MB = %.2f x payload (and %.1f MB of file views)\n",
+           openedMem / 1e6, double(openedMem) / double(all), double(mapped) / 1e6);
     DeleteFileW((folder + L"\\objstore.vol").c_str());
+    DeleteFileW((folder + L"\\objstore.vol-ckpt").c_str());
     DeleteFileW((folder + L"\\objstore.vol-lock").c_str());
     RemoveDirectoryW(folder.c_str());
     return 0;

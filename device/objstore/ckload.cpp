@@ -445,7 +445,10 @@ int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
 
 void RefreshVolumeView(Volume* v) {
     Contents* c = v->c.get();
-    if (!c->volView || v->broken || !v->file || c->propsRead < kViewBudget) return;
+    // A view no larger than the budget pages in no more than itself: it stays.
+    if (!c->volView || v->broken || !v->file || c->propsRead < kViewBudget ||
+        c->base <= kViewBudget)
+        return;
     VolView* view = nullptr;
     const uint8_t* mem = nullptr;
     if (v->os->map(v->file, c->base, &view, &mem)) return; // the old view serves on

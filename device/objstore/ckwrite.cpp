@@ -122,6 +122,10 @@ const uint8_t* TableReader::Block(const Rec* r) {
     return p;
 }
 
+bool SortingPays(const Volume* v) {
+    return CompactionAlone(v) && v->end - v->c->base >= v->end / 4;
+}
+
 bool CheckpointPays(const Volume* v) {
     return !v->broken && v->groupDepth == 0 && v->file && v->end > v->c->base &&
            v->end - v->c->base >= kCheckpointMin;

@@ -598,7 +598,10 @@ void VolUnmount(Volume* v) {
             if (!v->broken && CompactionPays(v, v->end)) {
                 if (BeginWrite(v) == kOk && CompactionPays(v, v->end)) CompactLocked(v, false);
             } else if (CheckpointPays(v) && BeginWrite(v) == kOk && CheckpointPays(v)) {
-                CheckpointLocked(v, false);
+                if (SortingPays(v))
+                    CompactLocked(v, false);
+                else
+                    CheckpointLocked(v, false);
             }
         } catch (const std::bad_alloc&) {
         }

@@ -262,6 +262,10 @@ int LoadCheckpoint(Volume* v, const FileHeader& h, uint64_t fileSize,
 // Whether unmounting should write a checkpoint: many entries have been taken in one by one
 // since memory was loaded.
 bool CheckpointPays(const Volume* v);
+// Whether that checkpoint had better come with a compaction: a quarter of the file or more was
+// taken in one by one, so many records lie where they were written, not in sort order (reads
+// in sort order, which scans make, then page in far more of the volume file).
+bool SortingPays(const Volume* v);
 // Under the lock, memory being the file's up to v->end: writes a checkpoint of memory, then
 // replaces the checkpoint there with it. Memory is given up first (its views keep the old
 // checkpoint open, and Win32 replaces no open file); with reload it is loaded again, from the
