@@ -1,4 +1,5 @@
-// export <base name> <file.ged>: writes a family file as GEDCOM 5.5.1 in UTF-8.
+// export [--gedcom 5|7] <base name> <file.ged>: writes a family file as GEDCOM 5.5.1 (the
+// default) or 7.0, in UTF-8.
 #include "companion/commands.h"
 #include "companion/gedcom/cli.h"
 #include "companion/gedcom/store_io.h"
@@ -37,8 +38,18 @@ bool WriteToFile(void* context, const char* data, std::size_t size) {
 } // namespace
 
 int CmdExport(int argc, wchar_t** argv) {
+    bool version7 = false;
+    if (argc >= 2 && wcscmp(argv[0], L"--gedcom") == 0) {
+        const wchar_t* v = argv[1];
+        if (wcscmp(v, L"7") == 0 || wcscmp(v, L"7.0") == 0)
+            version7 = true;
+        else if (wcscmp(v, L"5") != 0 && wcscmp(v, L"5.5.1") != 0)
+            argc = -1; // neither: usage
+        argc -= 2;
+        argv += 2;
+    }
     if (argc != 2) {
-        Fail(L"usage: export <base name> <file.ged>");
+        Fail(L"usage: export [--gedcom 5|7] <base name> <file.ged>");
         return kExitUsage;
     }
     const wchar_t* baseName = argv[0];
@@ -69,6 +80,7 @@ int CmdExport(int argc, wchar_t** argv) {
     }
     WriteInfo info;
     info.submitter = TextOf(baseName);
+    info.version7 = version7;
     WriteCounts counts;
     FileSink file{CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr)};
@@ -85,10 +97,11 @@ int CmdExport(int argc, wchar_t** argv) {
              std::to_wstring(file.error) + L")");
         return kExitFailed;
     }
-    Out(L"Exported \"" + std::wstring(baseName) + L"\" to \"" + path + L"\": " +
-        Counted(counts.individuals) + L" individuals, " + Counted(counts.families) +
-        L" families, " + Counted(counts.sources) + L" sources, " + Counted(counts.repositories) +
-        L" repositories (" + Counted(counts.lines) + L" lines).\n");
+    Out(L"Exported \"" + std::wstring(baseName) + L"\" as GEDCOM " +
+        (version7 ? L"7.0" : L"5.5.1") + L" to \"" + path + L"\": " + Counted(counts.individuals) +
+        L" individuals, " + Counted(counts.families) + L" families, " + Counted(counts.sources) +
+        L" sources, " + Counted(counts.repositories) + L" repositories (" + Counted(counts.lines) +
+        L" lines).\n");
     Out(Wide(FormatReport(report)));
     return 0;
 }

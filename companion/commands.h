@@ -23,8 +23,8 @@ bool CheckBaseName(const wchar_t* baseName);
       L"writes a generated family file of N persons (the same seed, the same file)")               \
     X(CmdImport, L"import", L"import <file.ged> <base name> [--replace]",                          \
       L"reads a GEDCOM file into a new family file (--replace: over one of that name)")            \
-    X(CmdExport, L"export", L"export <base name> <file.ged>",                                      \
-      L"writes the family file as GEDCOM 5.5.1 in UTF-8")                                          \
+    X(CmdExport, L"export", L"export [--gedcom 5|7] <base name> <file.ged>",                       \
+      L"writes the family file as GEDCOM 5.5.1 (or 7.0) in UTF-8")                                 \
     X(CmdCheck, L"check", L"check",                                                                \
       L"reads the object store, changing nothing, and says what is damaged (exit code 1)")         \
     X(CmdSalvage, L"salvage", L"salvage <to-folder>",                                              \

@@ -309,6 +309,9 @@ bool DetectCharset(const std::uint8_t* data, std::size_t size, Decoded* out, std
     } else {
         HeaderInfo header = ScanHeader(data, size);
         std::string_view name = header.charset;
+        out->declared = header.charset;
+        out->declaredLine = header.charsetLine;
+        out->version7 = !header.version.empty() && header.version[0] == '7';
         if (name.empty()) {
             bool seven = !header.version.empty() && header.version[0] == '7';
             out->charset = seven || ValidUtf8(data, size) ? Charset::Utf8 : Charset::Ansel;
@@ -316,7 +319,11 @@ bool DetectCharset(const std::uint8_t* data, std::size_t size, Decoded* out, std
             // UNICODE without zero bytes can only be the 8-bit form.
             out->charset = Charset::Utf8;
         } else if (Named(name, {"ANSEL"})) {
-            out->charset = Charset::Ansel;
+            // Many programs write UTF-8 and declare ANSEL: bytes that are UTF-8 throughout
+            // (and not plain ASCII) are taken for what they are.
+            bool high = std::any_of(data, data + size, [](std::uint8_t b) { return b >= 0x80; });
+            out->utf8NotAnsel = high && ValidUtf8(data, size);
+            out->charset = out->utf8NotAnsel ? Charset::Utf8 : Charset::Ansel;
         } else if (Named(name, {"ASCII", "ANSI", "WINDOWS-1252", "WINDOWS1252", "CP1252", "CP-1252",
                                 "ISO-8859-1", "ISO8859-1", "ISO-8859-15", "LATIN1", "LATIN-1",
                                 "IBM WINDOWS", "IBM_WINDOWS"})) {

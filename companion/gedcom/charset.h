@@ -19,13 +19,20 @@ struct Decoded {
     Charset charset = Charset::Utf8;
     bool byteOrderMark = false;
     std::uint32_t replaced = 0; // bytes the character set gives no character (U+FFFD)
+    // What the header declares (CHAR), and on which line; empty and 0 without CHAR.
+    std::string declared;
+    std::uint32_t declaredLine = 0;
+    bool version7 = false; // the header's GEDC VERS is 7.x
+    // The file declares ANSEL, but its 8-bit bytes are UTF-8 throughout: read as UTF-8.
+    bool utf8NotAnsel = false;
 };
 
 // Decodes a whole file. A byte-order mark decides the set; otherwise two zero-interleaved
 // first bytes mean UTF-16, else the CHAR line of the header (ANSEL when there is none,
 // UTF-8 for a 7.x file or one that is valid UTF-8). ASCII and ANSI files are read as
-// Windows-1252, of which ASCII is a part. False with the reason: an unknown character set,
-// bytes that are not valid UTF-8 or UTF-16 (with their line).
+// Windows-1252, of which ASCII is a part; an ANSEL file whose 8-bit bytes are all UTF-8 as
+// UTF-8. False with the reason: an unknown character set, bytes that are not valid UTF-8 or
+// UTF-16 (with their line).
 bool DecodeFile(const std::uint8_t* data, std::size_t size, Decoded* out, Error* error);
 
 // The character set of a file, found as DecodeFile finds it, and where its text begins

@@ -4,12 +4,14 @@
 #include "values/dates.h"
 
 #include <string_view>
+#include <vector>
 
 namespace gedcom {
 
 namespace {
 
-constexpr std::uint32_t kMaxYear = 0x3FFF;
+// Larger years are kept as text: the date fields hold five digits, but no one can enter them.
+constexpr std::uint32_t kMaxYear = 9999;
 
 constexpr std::string_view kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -408,6 +410,216 @@ std::size_t FormatDate(const DateValue& date, char16_t* out) {
 Text FormatDate(const DateValue& date) {
     char16_t buffer[kDateChars];
     return Text(buffer, FormatDate(date, buffer));
+}
+
+namespace {
+
+// Calendar and era words of 7.0 and their 5.5.1 forms.
+struct Keyword {
+    std::u16string_view v7, v551;
+};
+constexpr Keyword kKeywords[] = {
+    {u"GREGORIAN", u"@#DGREGORIAN@"}, {u"JULIAN", u"@#DJULIAN@"}, {u"HEBREW", u"@#DHEBREW@"},
+    {u"FRENCH_R", u"@#DFRENCH R@"},   {u"BCE", u"B.C."},
+};
+
+// Each whole word `from` of a keyword replaced by its other form.
+Text Swap(TextView text, bool to7) {
+    Text out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        bool done = false;
+        for (const Keyword& k : kKeywords) {
+            TextView from = to7 ? k.v551 : k.v7, to = to7 ? k.v7 : k.v551;
+            bool starts = i == 0 || text[i - 1] == u' ';
+            std::size_t end = i + from.size();
+            if (starts && text.substr(i, from.size()) == from &&
+                (end == text.size() || text[end] == u' ')) {
+                out += to;
+                i = end;
+                done = true;
+                break;
+            }
+        }
+        if (!done) out += text[i++];
+    }
+    return out;
+}
+
+bool SameDate(const ParsedDate& a, const ParsedDate& b) {
+    return a.value == b.value;
+}
+
+// The words of a 7.0 date and a cursor over them.
+struct Words7 {
+    std::vector<TextView> w;
+    std::size_t at = 0;
+    bool Done() const { return at == w.size(); }
+    bool Is(std::u16string_view word) const { return at < w.size() && w[at] == word; }
+};
+
+bool IsInteger(TextView t) {
+    if (t.empty()) return false;
+    for (char16_t c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool IsExtTag(TextView t) {
+    if (t.size() < 2 || t[0] != u'_') return false;
+    for (char16_t c : t.substr(1))
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_')) return false;
+    return true;
+}
+
+bool IsMonth(TextView t, TextView calendar) {
+    static const std::u16string_view kGregorian[] = {u"JAN", u"FEB", u"MAR", u"APR",
+                                                     u"MAY", u"JUN", u"JUL", u"AUG",
+                                                     u"SEP", u"OCT", u"NOV", u"DEC"};
+    static const std::u16string_view kFrench[] = {u"VEND", u"BRUM", u"FRIM", u"NIVO", u"PLUV",
+                                                  u"VENT", u"GERM", u"FLOR", u"PRAI", u"MESS",
+                                                  u"THER", u"FRUC", u"COMP"};
+    static const std::u16string_view kHebrew[] = {u"TSH", u"CSH", u"KSL", u"TVT", u"SHV",
+                                                  u"ADR", u"ADS", u"NSN", u"IYR", u"SVN",
+                                                  u"TMZ", u"AAV", u"ELL"};
+    if (IsExtTag(t)) return true;
+    auto in = [&](const auto& list) {
+        for (std::u16string_view m : list)
+            if (t == m) return true;
+        return false;
+    };
+    if (calendar == u"FRENCH_R") return in(kFrench);
+    if (calendar == u"HEBREW") return in(kHebrew);
+    if (calendar.empty() || calendar == u"GREGORIAN" || calendar == u"JULIAN")
+        return in(kGregorian);
+    return IsExtTag(calendar) && t.size() > 0; // an extension calendar's months are its own
+}
+
+// date = [calendar D] [[day D] month D] year [D epoch]
+bool Date7At(Words7& w) {
+    TextView calendar;
+    if (w.Is(u"GREGORIAN") || w.Is(u"JULIAN") || w.Is(u"FRENCH_R") || w.Is(u"HEBREW") ||
+        (w.at < w.w.size() && IsExtTag(w.w[w.at])))
+        calendar = w.w[w.at++];
+    auto integer = [&](std::size_t i) { return i < w.w.size() && IsInteger(w.w[i]); };
+    auto month = [&](std::size_t i) {
+        return i < w.w.size() && !IsInteger(w.w[i]) && IsMonth(w.w[i], calendar);
+    };
+    std::size_t k = w.at;
+    if (integer(k) && month(k + 1) && integer(k + 2))
+        w.at = k + 3; // day month year
+    else if (month(k) && integer(k + 1))
+        w.at = k + 2; // month year
+    else if (integer(k))
+        w.at = k + 1; // year
+    else
+        return false;
+    bool bce = w.Is(u"BCE");
+    if (bce || (w.at < w.w.size() && IsExtTag(w.w[w.at]))) {
+        // BCE belongs to the Gregorian and Julian calendars.
+        if (bce && (calendar == u"FRENCH_R" || calendar == u"HEBREW")) return false;
+        ++w.at;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsDate7(TextView text) {
+    if (text.empty()) return true;
+    Words7 w;
+    for (std::size_t i = 0;;) {
+        std::size_t space = text.find(u' ', i);
+        std::size_t end = space == TextView::npos ? text.size() : space;
+        if (end == i) return false; // a leading, trailing or second space
+        w.w.push_back(text.substr(i, end - i));
+        if (space == TextView::npos) break;
+        i = space + 1;
+    }
+    if (w.Is(u"BET")) {
+        ++w.at;
+        if (!Date7At(w) || !w.Is(u"AND")) return false;
+        ++w.at;
+        return Date7At(w) && w.Done();
+    }
+    if (w.Is(u"FROM")) {
+        ++w.at;
+        if (!Date7At(w)) return false;
+        if (w.Done()) return true;
+        if (!w.Is(u"TO")) return false;
+        ++w.at;
+        return Date7At(w) && w.Done();
+    }
+    if (w.Is(u"TO") || w.Is(u"AFT") || w.Is(u"BEF") || w.Is(u"ABT") || w.Is(u"CAL") || w.Is(u"EST"))
+        ++w.at;
+    return Date7At(w) && w.Done();
+}
+
+DateRead ReadDate(TextView value, const TextView* phrase, bool version7) {
+    DateRead r;
+    // Most dates are 5.5.1 ones the fields hold: no copy of the text for them.
+    Text swapped;
+    if (version7) swapped = Swap(Trim(value), false);
+    TextView v = version7 ? TextView(swapped) : value;
+    if (!phrase) {
+        r.date = ParseDate(v);
+        if (!r.date.complete) r.text = Text(v);
+        return r;
+    }
+    TextView p = *phrase;
+    if (Trim(v).empty()) {
+        // Only the phrase: a date in words the fields may hold ("5 MAR ?"), else kept.
+        r.date = ParseDate(p);
+        if (!r.date.complete) r.text = Text(p);
+        return r;
+    }
+    ParsedDate fromValue = ParseDate(v);
+    r.date = fromValue;
+    r.date.complete = false;
+    if (SameDate(ParseDate(p), fromValue))
+        r.text = Text(p);
+    else if (fromValue.value.qualifier == QUAL_EXACT && fromValue.value.date1 != kNoDate &&
+             fromValue.value.date2 == kNoDate && !StartsWithNoCase(Trim(v), "INT"))
+        r.text = u"INT " + Text(Trim(v)) + u" (" + Text(p) + u")";
+    else
+        r.text = Text(Trim(v)) + u" (" + Text(p) + u")";
+    return r;
+}
+
+Date7 FormatDate7(const DateValue& date, const Text* kept) {
+    Text plain = FormatDate(date);
+    bool standard = plain.empty() || plain.front() != u'(';
+    if (!kept) {
+        Date7 d;
+        if (standard) {
+            d.value = plain;
+        } else {
+            // Parts that GEDCOM has no words for: the phrase ParseDate reads back.
+            d.phrase = plain.substr(1, plain.size() - 2);
+            d.hasPhrase = true;
+        }
+        return d;
+    }
+    // The first of these forms that reads back to this date and this note text.
+    std::vector<Date7> candidates;
+    Text as7 = Swap(*kept, true);
+    if (IsDate7(as7)) candidates.push_back({as7, Text(), false});
+    if (StartsWithNoCase(*kept, "INT ")) {
+        std::size_t open = kept->find(u'(');
+        if (open != Text::npos && kept->back() == u')') {
+            Text d = Swap(Trim(TextView(*kept).substr(4, open - 4)), true);
+            Text p = kept->substr(open + 1, kept->size() - open - 2);
+            if (IsDate7(d)) candidates.push_back({d, p, true});
+        }
+    }
+    if (standard && !plain.empty()) candidates.push_back({plain, *kept, true});
+    candidates.push_back({Text(), *kept, true});
+    for (const Date7& c : candidates) {
+        TextView p = c.phrase;
+        DateRead back = ReadDate(c.value, c.hasPhrase ? &p : nullptr, true);
+        if (back.date.value == date && !back.date.complete && back.text == *kept) return c;
+    }
+    return candidates.back();
 }
 
 } // namespace gedcom

@@ -47,6 +47,33 @@ struct ParsedDate {
 // no date, complete.
 ParsedDate ParseDate(TextView text);
 
+// A DATE line as the import reads it: the date the fields take, whether they hold all of
+// it, and the text a note keeps when they do not ("GEDCOM date: <text>"). `phrase` is a 7.0
+// PHRASE under the DATE (null when there is none). In a 7.x file the calendar and era
+// keywords are kept in the note in their 5.5.1 form (JULIAN as @#DJULIAN@, BCE as B.C.), so
+// that either export can give the text back. A PHRASE that reads as the same date as the
+// value is the note's text; beside another date it is kept as "INT <date> (<phrase>)".
+struct DateRead {
+    ParsedDate date;
+    Text text; // the note's text when !date.complete
+};
+DateRead ReadDate(TextView value, const TextView* phrase, bool version7);
+
+// Whether a text is a GEDCOM 7.0 DateValue (grammar, keywords and months of its calendar;
+// case-sensitive; the empty text is one).
+bool IsDate7(TextView text);
+
+// A DATE line of a GEDCOM 7.0 file for a date: its value and, when it has one, its PHRASE.
+struct Date7 {
+    Text value;
+    Text phrase;
+    bool hasPhrase = false;
+};
+// The 7.0 DATE for the fields' date and, when there is one, the text an import kept in a
+// note (what ParseDate reads as these fields); ReadDate reads it back to the same date and
+// note text.
+Date7 FormatDate7(const DateValue& date, const Text* kept);
+
 // The DATE value for a qualifier and its dates: standard GEDCOM where it can express them
 // ("ABT 1900", "BET 3 MAR 1900 AND 1910"), else the same words in parentheses, a phrase
 // that ParseDate reads back to the same values ("(5 MAR)", "(ABT)"). Empty for no date

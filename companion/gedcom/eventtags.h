@@ -18,7 +18,10 @@ enum : std::uint16_t {
     TYPE_CENSUS = 38,
     TYPE_RESIDENCE = 37,
     TYPE_PUBLICATION = 36,
+    TYPE_LDS_BAPTISM = 19,
     TYPE_SEALING_CHILD = 22,
+    TYPE_SEALING_SPOUSE = 23,
+    TYPE_IDNO = 43,
 };
 
 enum class TypeKind : std::uint8_t { None, Single, Child, Couple, Attribute };
@@ -37,6 +40,12 @@ extern const TypeTag kTypeTags[kTypeCount];
 int TypeOfTag(TextView tag);
 // The type code whose English name the text is (letter case ignored), -1 when none.
 int TypeOfName(TextView name);
+
+// LDS ordinances (baptism, confirmation, endowment, child and spouse sealing), which GEDCOM
+// 7.0 gives no payload.
+inline bool IsOrdinance(int code) {
+    return code >= TYPE_LDS_BAPTISM && code <= TYPE_SEALING_SPOUSE;
+}
 
 inline TypeKind KindOf(int code) {
     return code >= 0 && code < kTypeCount ? kTypeTags[code].kind : TypeKind::None;

@@ -22,9 +22,21 @@ struct NameResult {
     int cutParts = 0;         // parts longer than the record holds, cut
     bool joinedGiven = false; // more than three given names: the rest joined into the third
     bool prefixLeft = false;  // a name prefix (NPFX) the parts do not hold
+    // The parts written as a NAME value give other words than the value (pieces that say
+    // more than it, or other words).
+    bool otherWords = false;
     // Whether the parts lose anything of the value (a cut part or a prefix).
     bool Lossy() const { return cutParts > 0 || prefixLeft; }
+    // Whether a note must keep the name for an export to give it back whole.
+    bool NeedsNote() const { return Lossy() || otherWords; }
 };
+
+// The whole parts a NAME value gives by itself, without the pieces: the given names before
+// the slashes (a prefix there taken off), the surname between them, the suffix after.
+struct WholeName {
+    Text given, surname, suffix;
+};
+WholeName WholeOf(TextView value, TextView prefix);
 
 // Surname from between the slashes of the value (else SPFX + SURN); given names from GIVN
 // (a comma separates names there) else the text before the slashes, split at spaces; suffix
@@ -41,5 +53,12 @@ Text ComposeName(const Text part[PART_COUNT]);
 Text GivenList(const Text part[PART_COUNT]);
 // "Given1 Given2 Surname Suffix", for notes.
 Text DisplayName(const Text part[PART_COUNT]);
+
+// The note that keeps a name the five parts do not hold whole: "GEDCOM name: <value>", then
+// a line "<TAG>: <text>" for each piece of the file that the value does not give by itself
+// (NPFX, GIVN, SPFX, SURN, NSFX, in that order).
+Text NameNote(const NamePieces& pieces);
+// The pieces a name note's text (after "GEDCOM name: ") gives back.
+NamePieces PiecesOfNote(TextView text);
 
 } // namespace gedcom

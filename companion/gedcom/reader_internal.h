@@ -5,9 +5,9 @@
 #include "companion/gedcom/lines.h"
 #include "companion/gedcom/model.h"
 #include "companion/gedcom/report.h"
+#include "companion/gedcom/xrefs.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace gedcom {
@@ -62,6 +62,7 @@ struct EventIn {
 struct FamLink {
     Ref family;
     std::uint8_t pedigree = PEDI_BIRTH;
+    bool stated = false; // the file says PEDI birth (not only no PEDI)
 };
 
 // What an individual's record said beyond the person: his or her events (indices into
@@ -96,26 +97,35 @@ struct SourIn {
     std::vector<NoteIn> texts; // TEXT and NOTE, in file order
 };
 
+// A NOTE (or 7.0 SNOTE) record: its text, and the citations it carries, which go with it to
+// whatever takes the note.
+struct NoteRec {
+    Text text;
+    Pages cites;
+    std::vector<Pending> pending;
+    bool used = false;
+    PagesIn Sink() { return {&cites, &pending}; }
+};
+
+// A REPO record: its name and notes, which become the archive text of the sources that name
+// it.
+struct RepoRec {
+    Text name;
+    std::vector<NoteIn> notes;
+    bool used = false;
+};
+
 struct XrefDef {
     RecordKind kind = RecordKind::Unknown;
     std::uint32_t index = kNone;
     std::uint32_t definedAt = 0;
-    std::uint32_t firstUse = 0;
 };
 
 struct ReaderState {
     Report* report;
     bool version7 = false;
-    // Identifiers to their numbers. Most are letters and a number ("I42"): those go in a
-    // table per letters, indexed by the number; others in the hash map.
-    std::unordered_map<Text, std::uint32_t> ids;
-    struct Numbered {
-        Text letters;
-        std::vector<std::uint32_t> byNumber; // kNone where not seen
-    };
-    std::vector<Numbered> numbered;
-    std::vector<XrefDef> xrefs;
-    std::vector<Text> names; // each identifier's text without its "@"s, by number
+    XrefTable ids;              // identifiers to their numbers
+    std::vector<XrefDef> xrefs; // what each identifier names, by number
     // Persons and events as they will be; indis and eventIns beside them (events that the
     // linking adds have no EventIn).
     std::vector<Person> persons;
@@ -124,26 +134,27 @@ struct ReaderState {
     std::vector<EventIn> eventIns;
     std::vector<FamIn> fams;
     std::vector<SourIn> sours;
-    std::vector<Text> notes;     // NOTE records
-    std::vector<Text> repoNames; // REPO records
-    std::vector<Text> places;    // the events' places
+    std::vector<NoteRec> notes; // NOTE and SNOTE records
+    std::vector<RepoRec> repos; // REPO records
+    std::vector<Text> places;   // the events' places
     PlaceIndex placeIds{&places};
-    Error error;
-    bool failed = false;
 
     std::uint32_t Intern(TextView xref);
     Ref Use(const Node& node); // a pointer node's target
-    void Drop(TextView tag);
-    bool Fail(std::uint32_t line, std::string message);
+    void Drop(TextView tag);   // a structure left out, counted by its tag
+    // Leaves out every substructure of a node (each counted by its tag).
+    void DropChildren(const Record& r, const Node& n);
 };
+
+extern const char* const kCutCitation;
 
 // A note page of text (line breaks as "\r\n"; split into pages when longer than one
 // holds; nothing for an empty text).
 void AddNotePage(Report* report, Pages* pages, Text text);
 
-// Takes one record into the state. False on an error (state.error).
-bool TakeRecord(ReaderState& state, Record& record);
+// Takes one record into the state.
+void TakeRecord(ReaderState& state, Record& record);
 // Links what the records said into the family file's contents.
-bool LinkRecords(ReaderState& state, FamilyData* out);
+void LinkRecords(ReaderState& state, FamilyData* out);
 
 } // namespace gedcom

@@ -1,9 +1,13 @@
 // Linking the records: pointers become indices, families become the Birth, Adoption and
-// couple events that name their persons, and notes and citations become pages.
+// couple events that name their persons, and notes and citations become pages. A pointer
+// that names no record, or one of the wrong kind, is reported with its line and left out.
+#include "companion/gedcom/datevalue.h"
 #include "companion/gedcom/eventtags.h"
 #include "companion/gedcom/names.h"
 #include "companion/gedcom/reader.h"
 #include "companion/gedcom/reader_internal.h"
+
+#include <algorithm>
 
 namespace gedcom {
 
@@ -11,13 +15,31 @@ namespace {
 
 const char* const kExtraPartner = "further partners in one family (HUSB, WIFE, FAMS)";
 const char* const kSameSex = "same-sex couples (the second partner is named in a note)";
-const char* const kExtraBirthFamily = "further birth families of a person (FAMC)";
+const char* const kExtraBirthFamily = "further birth families of a person (FAMC; kept in notes)";
 const char* const kOtherPedigree = "foster and other family links (FAMC with PEDI)";
-const char* const kNoPartners = "family events and notes of families without partners";
 const char* const kPartnership = "couples without events or children (kept by a Marriage "
                                  "without date, see its note)";
-const char* const kCutCitation = "citation texts cut to 32,767 characters";
 const char* const kCutSource = "source texts cut to fit (full text in the source's notes)";
+const char* const kChildrenOnly =
+    "families of children without parents (kept in notes of the children)";
+const char* const kLonePartner =
+    "families of one partner and no one else (kept in a note of the partner)";
+const char* const kEmptyFamily = "families that name no one (with their events and notes)";
+const char* const kSameParents =
+    "families with the same parents as an earlier family (one family in the family file, "
+    "which knows a family by its parents)";
+const char* const kOneParentAgain =
+    "further families of one parent alone (a note tells their children apart)";
+const char* const kSourceNoteCitations =
+    "citations of notes of sources and repositories (a source has no citations)";
+const char* const kRepositories =
+    "repositories (REPO; their names and notes are kept in the sources' archive field)";
+const char* const kEventFamily =
+    "families of events other than births, adoptions and sealings (FAMC; the events name no "
+    "parents)";
+const char* const kNestedNoteCitations = "citations of notes within the citations of note records";
+const char* const kUnusedNotes = "note records that nothing refers to";
+const char* const kUnusedRepos = "repositories that no source refers to (with their names)";
 
 const char* KindName(RecordKind kind) {
     switch (kind) {
@@ -30,43 +52,92 @@ const char* KindName(RecordKind kind) {
     }
 }
 
+// "John Smith", or "an unnamed person".
+Text NameOf(const Person& p) {
+    Text name = DisplayName(p.name);
+    return name.empty() ? Text(u"an unnamed person") : name;
+}
+
+struct FamSlots {
+    std::uint32_t male = kNone, female = kNone;
+    std::uint32_t extra = kNone; // the second partner of a same-sex couple
+    std::uint32_t childCount = 0;
+    std::vector<std::uint32_t> children; // only for a family without partners
+    std::uint32_t sameAs = kNone;        // an earlier family of the same parents
+};
+
+struct ChildLink {
+    std::uint32_t family;
+    std::uint8_t pedigree;
+    bool stated; // PEDI birth given in the file
+    bool used = false;
+};
+
 struct Linker {
     ReaderState& s;
     FamilyData* out;
+    std::vector<FamSlots> slots;
 
-    std::string Name(std::uint32_t id) const { return "@" + ToUtf8(s.names[id]) + "@"; }
+    std::string Name(std::uint32_t id) const { return "@" + ToUtf8(s.ids.NameOf(id)) + "@"; }
 
-    // The index of the record a pointer names, which must be of the kind wanted.
-    std::uint32_t Target(const Ref& ref, RecordKind want) {
-        if (!ref.Set() || s.failed) return kNone;
+    // The index of the record a pointer names, which must be of the kind wanted; kNone, and
+    // a line in the report saying that `what` was left out, when it is not.
+    std::uint32_t Target(const Ref& ref, RecordKind want, const char* what) {
+        if (!ref.Set()) return kNone;
         const XrefDef& def = s.xrefs[ref.id];
+        if (def.kind == RecordKind::Unknown) {
+            s.report->Fault(kBrokenPointer, ref.line,
+                            Name(ref.id) + " names no record of the file; " + what +
+                                " was left out");
+            return kNone;
+        }
         if (def.kind != want) {
-            s.Fail(ref.line, Name(ref.id) + " names " + KindName(def.kind) + " where " +
-                                 KindName(want) + " belongs");
+            s.report->Fault(kWrongKind, ref.line,
+                            Name(ref.id) + " names " + KindName(def.kind) + " where " +
+                                KindName(want) + " belongs; " + what + " was left out");
             return kNone;
         }
         return def.index;
     }
 
-    Text NoteText(NoteIn& note) {
+    // The text of a note, and the NOTE record it is when it is one (else null).
+    Text NoteText(NoteIn& note, NoteRec** record) {
+        *record = nullptr;
         if (!note.ref.Set()) return std::move(note.text);
-        std::uint32_t n = Target(note.ref, RecordKind::Note);
-        return n == kNone ? Text() : s.notes[n];
+        std::uint32_t n = Target(note.ref, RecordKind::Note, "the note");
+        if (n == kNone) return Text();
+        NoteRec& rec = s.notes[n];
+        rec.used = true;
+        *record = &rec;
+        return rec.text;
     }
 
-    // Gives the pages what they still need: NOTE records' texts, sources.
-    void Resolve(PagesIn in) {
+    // A NOTE record's citations go with its text to whoever takes it.
+    static void TakeCitations(Pages& pages, const NoteRec* rec) {
+        if (rec)
+            for (const CitationPage& c : rec->cites.citations)
+                pages.citations.push_back(c);
+    }
+
+    // Gives the pages what they still need: NOTE records' texts, sources; and the citations
+    // of those NOTE records, but for a NOTE record's own pages (`noteRecord`), whose notes'
+    // citations are counted instead.
+    void Resolve(PagesIn in, bool noteRecord = false) {
         Pages& pages = *in.pages;
         bool notePages = false;
+        std::vector<const NoteRec*> cited; // NOTE records whose citations follow
         for (Pending& p : *in.pending) {
             if (p.kind == Pending::NOTE_PAGE) {
                 notePages = true;
             } else if (p.kind == Pending::CITATION_SOURCE) {
-                pages.citations[p.index].source = Target(p.ref, RecordKind::Sour);
+                pages.citations[p.index].source =
+                    Target(p.ref, RecordKind::Sour, "the citation's source");
             } else {
                 Text text;
                 for (NoteIn& part : p.parts) {
-                    Text t = NoteText(part);
+                    NoteRec* rec;
+                    Text t = NoteText(part, &rec);
+                    cited.push_back(rec);
                     if (t.empty()) continue;
                     if (!text.empty()) text += u'\n';
                     text += t;
@@ -78,19 +149,29 @@ struct Linker {
         }
         if (notePages) {
             // A NOTE record's text takes its place; it may be empty, or take several pages.
-            std::vector<const Ref*> refs(pages.notes.size(), nullptr);
-            for (const Pending& p : *in.pending)
-                if (p.kind == Pending::NOTE_PAGE) refs[p.index] = &p.ref;
+            std::vector<Pending*> refs(pages.notes.size(), nullptr);
+            for (Pending& p : *in.pending)
+                if (p.kind == Pending::NOTE_PAGE) refs[p.index] = &p;
             Pages rebuilt;
             for (std::size_t i = 0; i < pages.notes.size(); ++i) {
                 if (!refs[i]) {
                     rebuilt.notes.push_back(std::move(pages.notes[i]));
                     continue;
                 }
-                std::uint32_t n = Target(*refs[i], RecordKind::Note);
-                if (n != kNone) AddNotePage(s.report, &rebuilt, s.notes[n]);
+                NoteIn note{Text(), refs[i]->ref};
+                NoteRec* rec;
+                Text t = NoteText(note, &rec);
+                cited.push_back(rec);
+                AddNotePage(s.report, &rebuilt, std::move(t));
             }
             pages.notes = std::move(rebuilt.notes);
+        }
+        for (const NoteRec* rec : cited) {
+            if (!noteRecord)
+                TakeCitations(pages, rec);
+            else if (rec && !rec->cites.citations.empty())
+                s.report->Dropped(kNestedNoteCitations,
+                                  static_cast<std::uint32_t>(rec->cites.citations.size()));
         }
         std::vector<Pending>().swap(*in.pending);
     }
@@ -109,21 +190,25 @@ struct Linker {
         s.events.push_back(std::move(ev));
         return static_cast<std::uint32_t>(s.events.size() - 1);
     }
+    // "the family of John Smith and Mary Jones"
+    Text FamilyName(std::uint32_t f) const {
+        const FamSlots& fs = slots[f];
+        if (fs.male != kNone && fs.female != kNone)
+            return u"the family of " + NameOf(s.persons[fs.male]) + u" and " +
+                   NameOf(s.persons[fs.female]);
+        if (fs.male != kNone || fs.female != kNone)
+            return u"a family of " + NameOf(s.persons[fs.male != kNone ? fs.male : fs.female]) +
+                   u" (the other parent not recorded)";
+        return u"a family without parents recorded";
+    }
 
-    bool Run();
+    void Run();
     void LinkSources();
-};
-
-struct FamSlots {
-    std::uint32_t male = kNone, female = kNone;
-    std::uint32_t extra = kNone; // the second partner of a same-sex couple
-    bool hasChildren = false;
-};
-
-struct ChildLink {
-    std::uint32_t family;
-    std::uint8_t pedigree;
-    bool used = false;
+    void LinkPartners();
+    void FindSameParents();
+    void LinkPersons(std::vector<std::vector<ChildLink>>& links);
+    void LinkFamilies(std::vector<bool>& dropped);
+    Text EventText(const Event& e) const;
 };
 
 void Linker::LinkSources() {
@@ -138,23 +223,43 @@ void Linker::LinkSources() {
         else if (!in.abbreviation.empty())
             s.Drop(u"ABBR");
         Text archive;
+        auto lost = [&](const NoteRec* note) {
+            if (note && !note->cites.citations.empty())
+                s.report->Dropped(kSourceNoteCitations,
+                                  static_cast<std::uint32_t>(note->cites.citations.size()));
+        };
         for (RepoPart& repo : in.repositories) {
             Text part;
             if (repo.repo.Set()) {
-                std::uint32_t r = Target(repo.repo, RecordKind::Repo);
-                if (r != kNone) part = s.repoNames[r];
+                std::uint32_t r = Target(repo.repo, RecordKind::Repo, "the repository");
+                if (r != kNone) {
+                    RepoRec& rec = s.repos[r];
+                    if (!rec.used) s.report->Adjusted(kRepositories);
+                    rec.used = true;
+                    part = rec.name;
+                    for (NoteIn n : rec.notes) {
+                        NoteRec* note;
+                        Text t = NoteText(n, &note);
+                        lost(note);
+                        if (!t.empty()) part += (part.empty() ? Text() : Text(u", ")) + t;
+                    }
+                }
             }
             if (!repo.callNumbers.empty())
                 part += (part.empty() ? Text() : Text(u", ")) + repo.callNumbers;
             for (NoteIn& n : repo.notes) {
-                Text t = NoteText(n);
+                NoteRec* note;
+                Text t = NoteText(n, &note);
+                lost(note);
                 if (!t.empty()) part += (part.empty() ? Text() : Text(u", ")) + t;
             }
             if (!part.empty()) archive += (archive.empty() ? Text() : Text(u"; ")) + part;
         }
         field[3] = archive;
         for (NoteIn& n : in.texts) {
-            Text t = NoteText(n);
+            NoteRec* note;
+            Text t = NoteText(n, &note);
+            lost(note);
             if (!t.empty()) field[4] += (field[4].empty() ? Text() : Text(u"\n")) + t;
         }
         // A field longer than the editor allows is cut; its full text joins the notes.
@@ -176,26 +281,14 @@ void Linker::LinkSources() {
     }
 }
 
-bool Linker::Run() {
-    decltype(s.ids)().swap(s.ids);
-    decltype(s.numbered)().swap(s.numbered);
-    for (std::size_t id = 0; id < s.xrefs.size(); ++id)
-        if (s.xrefs[id].kind == RecordKind::Unknown)
-            return s.Fail(s.xrefs[id].firstUse,
-                          Name(id) + " names no record of the file (a broken pointer)");
-
-    LinkSources();
-    if (s.failed) return false;
-
-    const std::uint32_t personCount = static_cast<std::uint32_t>(s.indis.size());
+// Partners of each family: HUSB and WIFE, then those who name it with FAMS.
+void Linker::LinkPartners() {
     auto sexOf = [&](std::uint32_t p) { return s.persons[p].sex; };
-
-    // Partners of each family: HUSB and WIFE, then those who name it with FAMS.
-    std::vector<FamSlots> slots(s.fams.size());
+    slots.assign(s.fams.size(), FamSlots());
     for (std::size_t f = 0; f < s.fams.size(); ++f) {
         FamSlots& fs = slots[f];
         for (const Ref& h : s.fams[f].husbands) {
-            std::uint32_t p = Target(h, RecordKind::Indi);
+            std::uint32_t p = Target(h, RecordKind::Indi, "the husband");
             if (p == kNone) continue;
             if (fs.male == kNone)
                 fs.male = p;
@@ -203,7 +296,7 @@ bool Linker::Run() {
                 s.report->Adjusted(kExtraPartner);
         }
         for (const Ref& w : s.fams[f].wives) {
-            std::uint32_t p = Target(w, RecordKind::Indi);
+            std::uint32_t p = Target(w, RecordKind::Indi, "the wife");
             if (p == kNone) continue;
             if (fs.female == kNone && p != fs.male)
                 fs.female = p;
@@ -211,9 +304,9 @@ bool Linker::Run() {
                 s.report->Adjusted(kExtraPartner);
         }
     }
-    for (std::uint32_t p = 0; p < personCount; ++p)
+    for (std::uint32_t p = 0; p < s.indis.size(); ++p)
         for (const Ref& ref : s.indis[p].fams) {
-            std::uint32_t f = Target(ref, RecordKind::Fam);
+            std::uint32_t f = Target(ref, RecordKind::Fam, "the family link (FAMS)");
             if (f == kNone) continue;
             FamSlots& fs = slots[f];
             if (fs.male == p || fs.female == p) continue;
@@ -241,29 +334,56 @@ bool Linker::Run() {
             fs.female = kNone;
         }
     }
+}
 
-    // The families each person is a child of: FAMC in order, then CHIL of other families.
-    std::vector<std::vector<ChildLink>> links(personCount);
-    for (std::uint32_t p = 0; p < personCount; ++p)
-        for (const FamLink& l : s.indis[p].famc) {
-            std::uint32_t f = Target(l.family, RecordKind::Fam);
-            if (f != kNone) links[p].push_back({f, l.pedigree});
+// Families of parents an earlier family has: the family file knows them as one. Of one
+// parent alone, only families with children count: their children would look like full
+// siblings.
+void Linker::FindSameParents() {
+    struct Key {
+        std::uint32_t male, female, family;
+        bool operator<(const Key& o) const {
+            return male != o.male       ? male < o.male
+                   : female != o.female ? female < o.female
+                                        : family < o.family;
         }
-    for (std::uint32_t f = 0; f < s.fams.size(); ++f)
-        for (const Ref& c : s.fams[f].children) {
-            std::uint32_t p = Target(c, RecordKind::Indi);
-            if (p == kNone) continue;
-            bool known = false;
-            for (const ChildLink& l : links[p])
-                known = known || l.family == f;
-            if (!known) links[p].push_back({f, PEDI_BIRTH});
-        }
-    if (s.failed) return false;
-    for (std::uint32_t p = 0; p < personCount; ++p)
-        for (const ChildLink& l : links[p])
-            slots[l.family].hasChildren = true;
+    };
+    std::vector<Key> keys;
+    for (std::uint32_t f = 0; f < slots.size(); ++f) {
+        const FamSlots& fs = slots[f];
+        bool both = fs.male != kNone && fs.female != kNone;
+        if ((fs.male == kNone && fs.female == kNone) || (!both && fs.childCount == 0)) continue;
+        keys.push_back({fs.male, fs.female, f});
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const Key &a = keys[k - 1], &b = keys[k];
+        if (a.male != b.male || a.female != b.female) continue;
+        FamSlots& fs = slots[b.family];
+        fs.sameAs = a.family;
+        s.report->Adjusted(fs.male != kNone && fs.female != kNone ? kSameParents : kOneParentAgain);
+    }
+}
 
-    // Events of each person; the Birth first.
+// "Marriage, 12 MAR 1850, Barchester", its value and its notes, for a note.
+Text Linker::EventText(const Event& e) const {
+    Text text = FromAscii(kTypeTags[e.type].name);
+    Text date = FormatDate(e.date);
+    if (!date.empty()) text += u", " + date;
+    if (e.place != kNone) text += u", " + s.places[e.place];
+    if (!e.value.empty()) text += u": " + e.value;
+    for (const Text& n : e.notes)
+        text += u"\r\n" + n;
+    return text;
+}
+
+// Each person's events, the Birth first, with the parents of the birth family chosen from
+// the person's FAMC and the CHIL of families; further birth families are kept in notes.
+void Linker::LinkPersons(std::vector<std::vector<ChildLink>>& links) {
+    const std::uint32_t personCount = static_cast<std::uint32_t>(s.indis.size());
+    auto parentsIn = [&](std::uint32_t f) {
+        return (slots[f].male != kNone ? 1 : 0) + (slots[f].female != kNone ? 1 : 0);
+    };
     for (std::uint32_t p = 0; p < personCount; ++p) {
         IndiIn& indi = s.indis[p];
         Resolve({&s.persons[p], &indi.pending});
@@ -281,24 +401,44 @@ bool Linker::Run() {
             std::uint32_t e = indi.events[k];
             std::uint16_t type = s.events[e].type;
             bool child = type == TYPE_BIRTH || type == TYPE_ADOPTION || type == TYPE_SEALING_CHILD;
-            if (!s.eventIns[e].family.Set() || !child) continue;
-            std::uint32_t f = Target(s.eventIns[e].family, RecordKind::Fam);
+            if (!s.eventIns[e].family.Set()) continue;
+            if (!child) {
+                // A christening's family (CHR FAMC): the event names no parents.
+                s.report->Dropped(kEventFamily);
+                continue;
+            }
+            std::uint32_t f =
+                Target(s.eventIns[e].family, RecordKind::Fam, "the event's family (FAMC)");
             std::uint8_t pedigree = type == TYPE_ADOPTION        ? PEDI_ADOPTED
                                     : type == TYPE_SEALING_CHILD ? PEDI_SEALING
                                                                  : PEDI_BIRTH;
             eventFamily[k] = take(pedigree, f);
         }
-        if (s.failed) return false;
         std::size_t birthIndex = indi.events.size();
         for (std::size_t k = 0; k < indi.events.size() && birthIndex == indi.events.size(); ++k)
             if (s.events[indi.events[k]].type == TYPE_BIRTH) birthIndex = k;
         std::uint32_t birthFamily =
             birthIndex < indi.events.size() ? eventFamily[birthIndex] : kNone;
-        if (birthFamily == kNone) birthFamily = take(PEDI_BIRTH, kNone);
+        if (birthFamily == kNone) {
+            // Of several birth families the one the file calls so (PEDI birth), else the
+            // one with the most parents; the first of equals.
+            ChildLink* best = nullptr;
+            for (ChildLink& l : links[p]) {
+                if (l.used || l.pedigree != PEDI_BIRTH) continue;
+                if (!best || (l.stated && !best->stated) ||
+                    (l.stated == best->stated && parentsIn(l.family) > parentsIn(best->family)))
+                    best = &l;
+            }
+            if (best) {
+                best->used = true;
+                birthFamily = best->family;
+            }
+        }
         for (ChildLink& l : links[p])
             if (!l.used && l.pedigree == PEDI_BIRTH) {
                 l.used = true;
                 s.report->Adjusted(kExtraBirthFamily);
+                AddNotePage(s.report, &s.persons[p], u"Also a child of " + FamilyName(l.family));
             }
         auto parents = [&](std::uint32_t f, std::uint8_t by, std::uint32_t* father,
                            std::uint32_t* mother) {
@@ -307,6 +447,15 @@ bool Linker::Run() {
             if (by != ADOPTED_BY_WIFE) *father = slots[f].male;
             if (by != ADOPTED_BY_HUSBAND) *mother = slots[f].female;
         };
+        if (birthFamily != kNone && slots[birthFamily].sameAs != kNone &&
+            parentsIn(birthFamily) == 1)
+            AddNotePage(
+                s.report, &s.persons[p],
+                u"Born into another family of " +
+                    NameOf(
+                        s.persons[slots[birthFamily].male != kNone ? slots[birthFamily].male
+                                                                   : slots[birthFamily].female]) +
+                    u" than the first the file gives (the other parent not recorded)");
         std::uint32_t father, mother;
         parents(birthFamily, ADOPTED_BY_BOTH, &father, &mother);
         std::uint32_t birth;
@@ -359,23 +508,54 @@ bool Linker::Run() {
         }
         indi = IndiIn(); // what the person's record said is no longer needed
         std::vector<ChildLink>().swap(links[p]);
-        if (s.failed) return false;
     }
+}
 
-    // Couple events; events of a family that belong to each partner; the couple's notes.
-    std::vector<bool> dropped(s.events.size(), false);
+// Couple events; events of a family that belong to each partner; the couple's notes. A
+// family without partners is kept in notes of its children.
+void Linker::LinkFamilies(std::vector<bool>& dropped) {
     for (std::uint32_t f = 0; f < s.fams.size(); ++f) {
         FamIn& fam = s.fams[f];
         const FamSlots& fs = slots[f];
         bool anyPartner = fs.male != kNone || fs.female != kNone;
+        if (!anyPartner) {
+            // Its events and notes as text, in a note of each child with the siblings.
+            Text told;
+            for (std::uint32_t e : fam.events) {
+                Place(e, kNone, kNone, kNone);
+                told += u"\r\n" + EventText(s.events[e]);
+                for (const CitationPage& c : s.events[e].citations)
+                    fam.pages.citations.push_back(c);
+                dropped[e] = true;
+            }
+            Resolve(fam.Sink());
+            for (const Text& n : fam.pages.notes)
+                told += u"\r\n" + n;
+            if (fs.childCount == 0) {
+                if (!fam.events.empty() || !fam.pages.notes.empty() || !fam.pages.citations.empty())
+                    s.report->Dropped(kEmptyFamily);
+            } else {
+                s.report->Adjusted(kChildrenOnly);
+                for (std::uint32_t c : fs.children) {
+                    Text siblings;
+                    for (std::uint32_t o : fs.children)
+                        if (o != c)
+                            siblings +=
+                                (siblings.empty() ? Text() : Text(u", ")) + NameOf(s.persons[o]);
+                    Text text = siblings.empty()
+                                    ? Text(u"A child in a family without parents recorded")
+                                    : u"Siblings in a family without parents recorded: " + siblings;
+                    AddNotePage(s.report, &s.persons[c], text + told);
+                    for (const CitationPage& cp : fam.pages.citations)
+                        s.persons[c].citations.push_back(cp);
+                }
+            }
+            fam = FamIn();
+            continue;
+        }
         std::uint32_t holder = kNone;
         std::size_t holderRestorable = 0;
         for (std::uint32_t e : fam.events) {
-            if (!anyPartner) {
-                s.report->Dropped(kNoPartners);
-                dropped[e] = true;
-                continue;
-            }
             std::uint16_t type = s.events[e].type;
             if (KindOf(type) == TypeKind::Couple) {
                 Place(e, fs.male, fs.female, kNone);
@@ -397,8 +577,9 @@ bool Linker::Run() {
         if (fs.extra != kNone)
             AddNotePage(s.report, &fam.pages,
                         u"Also a partner in this family: " + DisplayName(s.persons[fs.extra].name));
-        bool keepCouple = fs.male != kNone && fs.female != kNone && !fs.hasChildren;
-        if (holder == kNone && anyPartner && (keepCouple || hasPages || fs.extra != kNone)) {
+        bool both = fs.male != kNone && fs.female != kNone;
+        bool keepCouple = both && fs.childCount == 0;
+        if (holder == kNone && (keepCouple || hasPages || fs.extra != kNone)) {
             if (keepCouple) s.report->Adjusted(kPartnership);
             Event e;
             e.type = TYPE_MARRIAGE;
@@ -415,15 +596,70 @@ bool Linker::Run() {
                            std::make_move_iterator(fam.pages.notes.end()));
             for (CitationPage& c : fam.pages.citations)
                 e.citations.push_back(std::move(c));
-        } else if (hasPages) {
-            s.report->Dropped(kNoPartners);
+        } else if (!both && fs.childCount == 0 && fam.events.empty()) {
+            // One partner and no one else: what the family says is that he or she had one.
+            s.report->Adjusted(kLonePartner);
+            std::uint32_t p = fs.male != kNone ? fs.male : fs.female;
+            AddNotePage(s.report, &s.persons[p],
+                        u"Partner in a family with no other member recorded");
         }
         fam = FamIn();
-        if (s.failed) return false;
     }
+}
+
+void Linker::Run() {
+    s.ids.DropIndex();
+    // NOTE records' own citations first: they go with the notes wherever they are used.
+    for (NoteRec& n : s.notes)
+        Resolve(n.Sink(), true);
+
+    LinkSources();
+    LinkPartners();
+
+    const std::uint32_t personCount = static_cast<std::uint32_t>(s.indis.size());
+    // The families each person is a child of: FAMC in order, then CHIL of other families.
+    std::vector<std::vector<ChildLink>> links(personCount);
+    for (std::uint32_t p = 0; p < personCount; ++p)
+        for (const FamLink& l : s.indis[p].famc) {
+            std::uint32_t f = Target(l.family, RecordKind::Fam, "the family link (FAMC)");
+            if (f != kNone) links[p].push_back({f, l.pedigree, l.stated});
+        }
+    for (std::uint32_t f = 0; f < s.fams.size(); ++f)
+        for (const Ref& c : s.fams[f].children) {
+            std::uint32_t p = Target(c, RecordKind::Indi, "the child");
+            if (p == kNone) continue;
+            bool known = false;
+            for (const ChildLink& l : links[p])
+                known = known || l.family == f;
+            if (!known) links[p].push_back({f, PEDI_BIRTH, false});
+        }
+    for (std::uint32_t p = 0; p < personCount; ++p)
+        for (std::size_t k = 0; k < links[p].size(); ++k) {
+            FamSlots& fs = slots[links[p][k].family];
+            bool again = false; // the same family twice in one person's links
+            for (std::size_t j = 0; j < k; ++j)
+                again = again || links[p][j].family == links[p][k].family;
+            if (again) continue;
+            ++fs.childCount;
+            if (fs.male == kNone && fs.female == kNone) fs.children.push_back(p);
+        }
+    FindSameParents();
+
+    LinkPersons(links);
+    std::vector<bool> dropped(s.events.size(), false);
+    LinkFamilies(dropped);
     std::vector<EventIn>().swap(s.eventIns);
 
-    // Events of families without partners go; the persons' references follow the others.
+    std::uint32_t unusedNotes = 0, unusedRepos = 0;
+    for (const NoteRec& n : s.notes)
+        unusedNotes += !n.used && !Trim(n.text).empty();
+    for (const RepoRec& r : s.repos)
+        unusedRepos += !r.used;
+    if (unusedNotes) s.report->Dropped(kUnusedNotes, unusedNotes);
+    if (unusedRepos) s.report->Dropped(kUnusedRepos, unusedRepos);
+
+    // Events of families without partners went into notes; the persons' references follow
+    // the others.
     std::vector<std::uint32_t> moved(s.events.size());
     std::uint32_t kept = 0;
     for (std::uint32_t e = 0; e < s.events.size(); ++e) {
@@ -440,14 +676,13 @@ bool Linker::Run() {
     out->persons = std::move(s.persons);
     out->events = std::move(s.events);
     out->places = std::move(s.places);
-    return !s.failed;
 }
 
 } // namespace
 
-bool LinkRecords(ReaderState& state, FamilyData* out) {
-    Linker linker{state, out};
-    return linker.Run();
+void LinkRecords(ReaderState& state, FamilyData* out) {
+    Linker linker{state, out, {}};
+    linker.Run();
 }
 
 } // namespace gedcom

@@ -1,6 +1,7 @@
 // Taking each GEDCOM record apart into what the family file can hold: individuals with
 // their names, events and attributes, families with their couple events and children,
 // sources, notes and repositories. Pointers stay identifiers until the records are linked.
+// Every substructure is either taken or counted in the report as left out.
 #include "companion/gedcom/datevalue.h"
 #include "companion/gedcom/eventtags.h"
 #include "companion/gedcom/names.h"
@@ -15,59 +16,25 @@ const char16_t kValueNotePrefix[] = u"GEDCOM value: ";
 const char16_t kNameNotePrefix[] = u"GEDCOM name: ";
 const char16_t kPartnershipNote[] =
     u"Partnership only: no marriage or other event of the couple is recorded.";
+const char16_t kChildrenNote[] = u"Number of children: ";
+const char16_t kMarriagesNote[] = u"Number of marriages: ";
+const char16_t kNoDetailsNote[] = u"Nothing more is recorded of this ordinance.";
+
+const char* const kDuplicateXref =
+    "identifiers of two records (the second read under a new identifier)";
+const char* const kBrokenPointer = "pointers that name no record (the links left out)";
+const char* const kWrongKind = "pointers to a record of the wrong kind (the links left out)";
+const char* const kCutCitation = "citation texts cut to 32,767 characters";
 
 std::uint32_t ReaderState::Intern(TextView xref) {
-    if (xref.size() >= 2 && xref.front() == u'@' && xref.back() == u'@')
-        xref = xref.substr(1, xref.size() - 2);
-    // Letters and a number without leading zeros: the number's slot of the letters' table.
-    std::size_t letters = 0;
-    while (letters < xref.size() && !(xref[letters] >= u'0' && xref[letters] <= u'9'))
-        ++letters;
-    std::uint32_t number = 0;
-    bool numbered = letters > 0 && letters < xref.size() && letters <= 4 &&
-                    xref.size() - letters <= 7 && xref[letters] != u'0';
-    for (std::size_t i = letters; numbered && i < xref.size(); ++i) {
-        numbered = xref[i] >= u'0' && xref[i] <= u'9';
-        number = number * 10 + (xref[i] - u'0');
-    }
-    // A table only as large as the identifiers are many (numbers in a file are dense).
-    numbered = numbered && number < 4 * xrefs.size() + 65536;
-    std::uint32_t* slot = nullptr;
-    if (numbered) {
-        TextView prefix = xref.substr(0, letters);
-        Numbered* table = nullptr;
-        for (Numbered& t : this->numbered)
-            if (t.letters == prefix) table = &t;
-        if (!table && this->numbered.size() < 16) {
-            this->numbered.push_back({Text(prefix), {}});
-            table = &this->numbered.back();
-        }
-        if (table) {
-            if (number >= table->byNumber.size())
-                table->byNumber.resize(
-                    std::max<std::size_t>(number + 1, table->byNumber.size() * 2), kNone);
-            slot = &table->byNumber[number];
-            if (*slot != kNone) return *slot;
-        }
-    }
-    Text key(xref);
-    if (!slot) {
-        auto it = ids.find(key);
-        if (it != ids.end()) return it->second;
-    }
-    std::uint32_t id = static_cast<std::uint32_t>(xrefs.size());
-    if (slot)
-        *slot = id;
-    else
-        ids.emplace(key, id);
-    xrefs.emplace_back();
-    names.push_back(std::move(key));
+    std::uint32_t id = ids.Intern(xref);
+    if (id == xrefs.size()) xrefs.emplace_back();
     return id;
 }
 
 Ref ReaderState::Use(const Node& node) {
     Ref ref;
-    ref.id = node.target != kNoNode ? node.target : Intern(node.value);
+    ref.id = Intern(node.value);
     ref.line = node.line;
     return ref;
 }
@@ -76,13 +43,9 @@ void ReaderState::Drop(TextView tag) {
     report->Dropped(TagKind(ToUtf8(tag)));
 }
 
-bool ReaderState::Fail(std::uint32_t line, std::string message) {
-    if (!failed) {
-        error.line = line;
-        error.message = std::move(message);
-        failed = true;
-    }
-    return false;
+void ReaderState::DropChildren(const Record& r, const Node& n) {
+    for (const Node& c : ChildrenOf(r, n))
+        Drop(c.tag);
 }
 
 namespace {
@@ -94,6 +57,9 @@ const char* const kCutName =
     "name parts cut to 20 characters, suffixes to 10 (full name in a note)";
 const char* const kJoinedGiven = "more than three given names (the rest joined into the third)";
 const char* const kNamePrefix = "name prefixes (NPFX; the name is kept in a note)";
+const char* const kNameWords =
+    "names whose pieces (GIVN, SURN, NSFX) differ from their NAME line (the NAME line kept in "
+    "a note)";
 const char* const kNickname = "nicknames (kept in notes)";
 const char* const kOtherName = "further names of a person (kept in notes)";
 const char* const kDateNote = "dates the date fields cannot hold (kept in notes)";
@@ -101,6 +67,7 @@ const char* const kCause = "causes of events (kept in notes)";
 const char* const kTypeText = "descriptions of events (TYPE; kept in notes)";
 const char* const kEventText = "texts of events (kept in notes)";
 const char* const kOtherEvent = "events of types the family file lacks (kept in notes)";
+const char* const kCountFacts = "numbers of children and of marriages (NCHI, NMR; kept in notes)";
 const char* const kAddressPlace = "addresses used as places (no PLAC)";
 const char* const kTemplePlace = "LDS temples used as places (no PLAC)";
 const char* const kCutDetail = "citation pages cut to 248 characters (full text in the citation)";
@@ -108,8 +75,8 @@ const char* const kCitationDate =
     "citation dates the date fields cannot hold (kept in the citation)";
 const char* const kBadQuality = "QUAY (qualities other than 0 to 3)";
 const char* const kOtherBirth = "further births of a person (kept in notes)";
-const char* const kCutCitation = "citation texts cut to 32,767 characters";
-
+const char* const kNoteCitations =
+    "citations of notes (kept as citations of what the note belongs to)";
 const char* const kSplitNotes = "notes longer than a page (split into several pages)";
 
 bool Tag(const Node& n, std::string_view tag) {
@@ -120,44 +87,72 @@ bool IsNote(const Node& n) {
     return Tag(n, "NOTE") || Tag(n, "SNOTE");
 }
 
-NoteIn NoteOf(ReaderState& s, const Record& r, const Node& n) {
+// A 7.0 void pointer ("@VOID@") or an empty value: names no record.
+bool Void(const Node& n) {
+    return !n.pointer && Trim(n.value).empty();
+}
+
+void CitationTo(ReaderState& s, PagesIn to, const Record& r, const Node& n);
+void NoteTo(ReaderState& s, PagesIn to, const Record& r, const Node& n);
+
+// A 7.0 void pointer (FAMC @VOID@ and the like) names no record: its notes go to the owner
+// (when it has pages), what else it says has no record to go with.
+void TakeVoid(ReaderState& s, const Record& r, const Node& n, PagesIn* owner) {
+    bool rest = false;
+    for (const Node& c : ChildrenOf(r, n)) {
+        if (owner && (c.tag == u"NOTE" || c.tag == u"SNOTE"))
+            NoteTo(s, *owner, r, c);
+        else
+            rest = true;
+    }
+    if (rest)
+        s.report->Dropped(ToUtf8(n.tag) +
+                          " @VOID@ (links to no record, with what they say of the link)");
+}
+
+// A NOTE structure as a text or a NOTE record to be read later; its citations go to `cites`.
+NoteIn NoteOf(ReaderState& s, const Record& r, const Node& n, PagesIn* cites) {
     NoteIn note;
     if (n.pointer)
         note.ref = s.Use(n);
     else
         note.text = n.value;
-    for (const Node& c : ChildrenOf(r, n))
-        s.Drop(c.tag);
+    for (const Node& c : ChildrenOf(r, n)) {
+        if (Tag(c, "SOUR") && cites) {
+            s.report->Adjusted(kNoteCitations);
+            CitationTo(s, *cites, r, c);
+        } else {
+            s.Drop(c.tag);
+        }
+    }
     return note;
 }
 
-// A NOTE structure as a note page: its text, or a place for the NOTE record's text.
+// A NOTE structure as a note page: its text, or a place for the NOTE record's text. Its
+// citations become the owner's.
 void NoteTo(ReaderState& s, PagesIn to, const Record& r, const Node& n) {
-    if (n.pointer) {
+    NoteIn note = NoteOf(s, r, n, &to);
+    if (note.ref.Set()) {
         Pending p{
-            Pending::NOTE_PAGE, static_cast<std::uint32_t>(to.pages->notes.size()), s.Use(n), {}};
+            Pending::NOTE_PAGE, static_cast<std::uint32_t>(to.pages->notes.size()), note.ref, {}};
         to.pages->notes.emplace_back();
         to.pending->push_back(std::move(p));
     } else {
-        AddNotePage(s.report, to.pages, n.value);
+        AddNotePage(s.report, to.pages, std::move(note.text));
     }
-    for (const Node& c : ChildrenOf(r, n))
-        s.Drop(c.tag);
 }
 
-// A date's text: the value, with a 7.0 PHRASE added in parentheses.
-Text DateText(const Record& r, const Node& date) {
-    Text text = date.value;
-    if (const Node* phrase = FindChild(r, date, "PHRASE"))
-        text += (text.empty() ? Text(u"(") : Text(u" (")) + phrase->value + u")";
-    return text;
-}
-
-// The value of a DATE line; a 7.0 PHRASE beside it is more than the fields hold.
-ParsedDate DateOf(const Record& r, const Node& date) {
-    ParsedDate parsed = ParseDate(date.value);
-    if (FindChild(r, date, "PHRASE")) parsed.complete = false;
-    return parsed;
+// A DATE line with its 7.0 PHRASE; its other substructures are left out.
+DateRead DateOf(ReaderState& s, const Record& r, const Node& date) {
+    const Node* phrase = nullptr;
+    for (const Node& g : ChildrenOf(r, date)) {
+        if (Tag(g, "PHRASE") && !phrase)
+            phrase = &g;
+        else
+            s.Drop(g.tag);
+    }
+    TextView p = phrase ? TextView(phrase->value) : TextView();
+    return ReadDate(date.value, phrase ? &p : nullptr, s.version7);
 }
 
 Text JoinParts(std::vector<NoteIn>& parts) {
@@ -188,33 +183,36 @@ void CitationTo(ReaderState& s, PagesIn to, const Record& r, const Node& n) {
                 fullPage = page;
             }
             c.detail = Text(CutUnits(page, kMaxDetailChars));
-            for (const Node& g : ChildrenOf(r, k))
-                s.Drop(g.tag);
+            s.DropChildren(r, k);
         } else if (Tag(k, "QUAY")) {
             TextView q = Trim(k.value);
             if (q.size() == 1 && q[0] >= u'0' && q[0] <= u'3')
                 c.quality = static_cast<std::uint8_t>(q[0] - u'0' + 1);
             else
                 s.report->Dropped(kBadQuality);
+            s.DropChildren(r, k);
         } else if (Tag(k, "DATA")) {
             for (const Node& d : ChildrenOf(r, k)) {
                 if (Tag(d, "DATE")) {
-                    ParsedDate date = DateOf(r, d);
-                    c.date = date.value;
-                    if (!date.complete) {
+                    DateRead date = DateOf(s, r, d);
+                    c.date = date.date.value;
+                    if (!date.date.complete) {
                         s.report->Adjusted(kCitationDate);
-                        trailer = kDateNotePrefix + DateText(r, d);
+                        trailer = kDateNotePrefix + date.text;
                     }
                 } else if (Tag(d, "TEXT")) {
                     parts.push_back({d.value, {}});
+                    s.DropChildren(r, d);
                 } else {
                     s.Drop(d.tag);
                 }
             }
         } else if (Tag(k, "TEXT")) {
             parts.push_back({k.value, {}});
+            s.DropChildren(r, k);
         } else if (IsNote(k)) {
-            parts.push_back(NoteOf(s, r, k));
+            // A citation's notes join its text; citations of those notes have nowhere to go.
+            parts.push_back(NoteOf(s, r, k, nullptr));
         } else {
             s.Drop(k.tag);
         }
@@ -235,15 +233,22 @@ void CitationTo(ReaderState& s, PagesIn to, const Record& r, const Node& n) {
 }
 
 // The place of an event from its ADDR structure: the address lines and city, state and
-// country parts, joined by ", ".
-Text AddressText(const Record& r, const Node& addr) {
+// country parts, joined by ", ". Its other substructures are left out.
+Text AddressText(ReaderState& s, const Record& r, const Node& addr) {
+    static const char* const kParts[] = {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"};
     Text out = CollapseSpaces(addr.value);
-    for (const char* part : {"ADR1", "ADR2", "ADR3", "CITY", "STAE", "POST", "CTRY"}) {
+    for (const char* part : kParts) {
         const Node* p = FindChild(r, addr, part);
         if (!p) continue;
         Text t = CollapseSpaces(p->value);
         if (t.empty() || out.find(t) != Text::npos) continue;
         out += (out.empty() ? Text() : Text(u", ")) + t;
+    }
+    for (const Node& c : ChildrenOf(r, addr)) {
+        bool part = false;
+        for (const char* name : kParts)
+            part = part || Tag(c, name);
+        if (!part) s.Drop(c.tag);
     }
     return out;
 }
@@ -290,14 +295,12 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
     bool haveAddress = false;
     for (const Node& k : ChildrenOf(r, n)) {
         if (Tag(k, "DATE")) {
-            ParsedDate date = DateOf(r, k);
-            e.date = date.value;
-            if (!date.complete) {
+            DateRead date = DateOf(s, r, k);
+            e.date = date.date.value;
+            if (!date.date.complete) {
                 s.report->Adjusted(kDateNote);
-                dateNote = kDateNotePrefix + DateText(r, k);
+                dateNote = kDateNotePrefix + date.text;
             }
-            for (const Node& g : ChildrenOf(r, k))
-                if (!Tag(g, "PHRASE")) s.Drop(g.tag);
         } else if (Tag(k, "PLAC")) {
             place = CollapseSpaces(k.value);
             if (place.size() > kMaxPlaceChars) {
@@ -312,31 +315,49 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
                     s.Drop(g.tag);
             }
         } else if (Tag(k, "ADDR")) {
-            address = AddressText(r, k);
+            address = AddressText(s, r, k);
             haveAddress = true;
         } else if (Tag(k, "TEMP")) {
             temple = CollapseSpaces(k.value);
+            s.DropChildren(r, k);
         } else if (IsNote(k)) {
-            NoteTo(s, read.Sink(), r, k);
+            if (!(IsOrdinance(type) && !k.pointer && k.value == kNoDetailsNote &&
+                  k.firstChild == kNoNode))
+                NoteTo(s, read.Sink(), r, k);
         } else if (Tag(k, "SOUR")) {
             CitationTo(s, read.Sink(), r, k);
         } else if (Tag(k, "CAUS")) {
             s.report->Adjusted(kCause);
             AddNotePage(s.report, &e, u"Cause: " + k.value);
+            s.DropChildren(r, k);
         } else if (Tag(k, "TYPE")) {
-            if (!skipType) {
+            // A TYPE that only names the type itself says nothing more.
+            if (!skipType && !EqualsNoCase(Trim(k.value), kTypeTags[type].name)) {
                 s.report->Adjusted(kTypeText);
                 AddNotePage(s.report, &e, u"Type: " + k.value);
             }
+            s.DropChildren(r, k);
         } else if (Tag(k, "FAMC") && k.pointer) {
             in.family = s.Use(k);
-            if (const Node* by = FindChild(r, k, "ADOP")) {
-                TextView who = Trim(by->value);
+            for (const Node& g : ChildrenOf(r, k)) {
+                if (!Tag(g, "ADOP")) {
+                    s.Drop(g.tag);
+                    continue;
+                }
+                TextView who = Trim(g.value);
                 if (EqualsNoCase(who, "HUSB"))
                     in.adoptedBy = ADOPTED_BY_HUSBAND;
                 else if (EqualsNoCase(who, "WIFE"))
                     in.adoptedBy = ADOPTED_BY_WIFE;
+                s.DropChildren(r, g);
             }
+        } else if (Tag(k, "FAMC") && Void(k)) {
+            PagesIn sink = read.Sink();
+            TakeVoid(s, r, k, &sink);
+        } else if (Tag(k, "HUSB") || Tag(k, "WIFE")) {
+            // The partners' ages at a family event.
+            if (!Trim(k.value).empty()) s.Drop(k.tag);
+            s.DropChildren(r, k);
         } else {
             s.Drop(k.tag);
         }
@@ -351,6 +372,7 @@ ReadEvent EventOf(ReaderState& s, const Record& r, const Node& n, int type, bool
     } else if (haveAddress) {
         s.Drop(u"ADDR");
     }
+    if (!temple.empty() && place != CutUnits(temple, kMaxPlaceChars)) s.Drop(u"TEMP");
     e.place = s.placeIds.Add(place);
     // The file's own texts go last, in a fixed order, so that an export can give them back.
     std::size_t before = e.notes.size();
@@ -380,18 +402,31 @@ void MovePages(PagesIn to, Pages& from, std::vector<Pending>& pending, std::size
     pending.clear();
 }
 
-// An event of a type the family file lacks, as one note: "<type>, <date>, <place>", its
-// value and its notes. Its citations, and notes that are NOTE records, go to the owner.
+// An event of a type the family file lacks, as one note: "<label>, <date>, <place>", its
+// value (unless the label holds it) and its notes. Its citations, and notes that are NOTE
+// records, go to the owner.
 void EventAsNote(ReaderState& s, const Record& r, const Node& n, TextView label, PagesIn owner,
-                 const char* kind) {
+                 const char* kind, bool valueInLabel = false) {
     ReadEvent read = EventOf(s, r, n, TYPE_BIRTH, true, true);
     Event& ev = read.event;
     EventIn& e = read.in;
     Text text = Text(label);
-    if (const Node* d = FindChild(r, n, "DATE")) text += u", " + DateText(r, *d);
-    if (ev.place != kNone) text += u", " + s.places[ev.place];
+    if (const Node* d = FindChild(r, n, "DATE")) {
+        // A date the fields hold in its standard words, else as the file gave it.
+        const Node* phrase = FindChild(r, *d, "PHRASE");
+        TextView p = phrase ? TextView(phrase->value) : TextView();
+        DateRead date = ReadDate(d->value, phrase ? &p : nullptr, s.version7);
+        Text words = date.date.complete ? FormatDate(date.date.value) : date.text;
+        if (!words.empty()) text += u", " + words;
+    }
+    // The whole place, also where the event's field would have cut it.
+    Text place = ev.place != kNone ? s.places[ev.place] : Text();
+    for (std::size_t i = ev.notes.size() - e.restorable; i < ev.notes.size(); ++i)
+        if (ev.notes[i].compare(0, TextView(kPlaceNotePrefix).size(), kPlaceNotePrefix) == 0)
+            place = ev.notes[i].substr(TextView(kPlaceNotePrefix).size());
+    if (!place.empty()) text += u", " + place;
     TextView value = Trim(n.value);
-    if (!value.empty() && !EqualsNoCase(value, "Y")) text += u"\n" + Text(value);
+    if (!valueInLabel && !value.empty() && !EqualsNoCase(value, "Y")) text += u"\n" + Text(value);
     std::vector<bool> placeholder(ev.notes.size(), false);
     for (const Pending& p : e.pending)
         if (p.kind == Pending::NOTE_PAGE) placeholder[p.index] = true;
@@ -421,6 +456,13 @@ void EventAsNote(ReaderState& s, const Record& r, const Node& n, TextView label,
     s.report->Adjusted(kind);
 }
 
+// NCHI and NMR: a note "Number of children: 3, <date>, <place>" that an export writes back
+// as the structure it came from.
+void CountAsNote(ReaderState& s, const Record& r, const Node& n, PagesIn owner) {
+    Text label = (Tag(n, "NCHI") ? kChildrenNote : kMarriagesNote) + CollapseSpaces(n.value);
+    EventAsNote(s, r, n, label, owner, kCountFacts, true);
+}
+
 // EVEN and FACT: the type named by TYPE, -1 when the family file has no such type.
 int TypeOfEven(const Record& r, const Node& n) {
     const Node* type = FindChild(r, n, "TYPE");
@@ -432,6 +474,10 @@ TextView EvenLabel(const Record& r, const Node& n) {
     const Node* type = FindChild(r, n, "TYPE");
     if (type && !Trim(type->value).empty()) return Trim(type->value);
     return Tag(n, "FACT") ? TextView(u"Fact") : TextView(u"Event");
+}
+
+bool IsPiece(const Node& n) {
+    return Tag(n, "GIVN") || Tag(n, "SURN") || Tag(n, "SPFX") || Tag(n, "NSFX") || Tag(n, "NPFX");
 }
 
 // The person's name; the note that keeps a name the parts do not hold goes into *nameNote.
@@ -458,11 +504,15 @@ void TakeName(ReaderState& s, const Record& r, const Node& n, Person* person, Pa
             AddNotePage(s.report, person, u"Nickname: " + CollapseSpaces(k.value));
         } else if (IsNote(k)) {
             NoteTo(s, sink, r, k);
+            continue;
         } else if (Tag(k, "SOUR")) {
             CitationTo(s, sink, r, k);
+            continue;
         } else {
             s.Drop(k.tag);
+            continue;
         }
+        s.DropChildren(r, k);
     }
     NameResult name = SplitName(pieces);
     for (int k = 0; k < PART_COUNT; ++k)
@@ -470,18 +520,42 @@ void TakeName(ReaderState& s, const Record& r, const Node& n, Person* person, Pa
     if (name.cutParts) s.report->Adjusted(kCutName, name.cutParts);
     if (name.joinedGiven) s.report->Adjusted(kJoinedGiven);
     if (name.prefixLeft) s.report->Adjusted(kNamePrefix);
-    if (name.Lossy()) {
-        Text full = CollapseSpaces(n.value);
-        if (!pieces.prefix.empty() && full.find(CollapseSpaces(pieces.prefix)) != 0)
-            full = CollapseSpaces(pieces.prefix) + u" " + full;
-        *nameNote = kNameNotePrefix + full;
-    }
+    if (name.otherWords && !name.Lossy()) s.report->Adjusted(kNameWords);
+    if (name.NeedsNote()) *nameNote = NameNote(pieces);
 }
 
-std::uint8_t PedigreeOf(const Record& r, const Node& famc) {
-    const Node* pedi = FindChild(r, famc, "PEDI");
-    if (!pedi) return PEDI_BIRTH;
-    TextView v = Trim(pedi->value);
+// A further NAME: a note "Other name: <value> (<type>)", with the pieces that say more than
+// the value and nicknames; its notes and citations become the person's.
+void TakeOtherName(ReaderState& s, const Record& r, const Node& n, Person* person, PagesIn sink) {
+    s.report->Adjusted(kOtherName);
+    Text value = CollapseSpaces(n.value);
+    Text text = u"Other name: " + value;
+    if (const Node* type = FindChild(r, n, "TYPE"))
+        if (!Trim(type->value).empty()) text += u" (" + CollapseSpaces(type->value) + u")";
+    Text plain = value;
+    for (char16_t& c : plain)
+        if (c == u'/') c = u' ';
+    plain = CollapseSpaces(plain);
+    for (const Node& k : ChildrenOf(r, n)) {
+        if (Tag(k, "SOUR")) {
+            CitationTo(s, sink, r, k);
+        } else if (IsNote(k)) {
+            NoteTo(s, sink, r, k);
+        } else if (IsPiece(k) || Tag(k, "NICK")) {
+            Text piece = CollapseSpaces(k.value);
+            if (!piece.empty() && (Tag(k, "NICK") || plain.find(piece) == Text::npos))
+                text += u"\n" + Text(k.tag) + u": " + piece;
+            s.DropChildren(r, k);
+        } else if (!Tag(k, "TYPE")) {
+            s.Drop(k.tag);
+        }
+    }
+    AddNotePage(s.report, person, std::move(text));
+}
+
+std::uint8_t PedigreeOf(ReaderState& s, const Record& r, const Node& pedi) {
+    s.DropChildren(r, pedi);
+    TextView v = Trim(pedi.value);
     if (EqualsNoCase(v, "birth")) return PEDI_BIRTH;
     if (EqualsNoCase(v, "adopted")) return PEDI_ADOPTED;
     if (EqualsNoCase(v, "sealing")) return PEDI_SEALING;
@@ -500,30 +574,28 @@ void TakeIndi(ReaderState& s, const Record& r) {
     for (const Node& n : ChildrenOf(r, r.Root())) {
         int type = -1;
         if (Tag(n, "NAME")) {
-            if (!named) {
+            if (!named)
                 TakeName(s, r, n, &person, sink, &nameNote);
-                named = true;
-            } else {
-                s.report->Adjusted(kOtherName);
-                AddNotePage(s.report, &person, u"Other name: " + CollapseSpaces(n.value));
-                for (const Node& k : ChildrenOf(r, n)) {
-                    if (Tag(k, "SOUR"))
-                        CitationTo(s, sink, r, k);
-                    else if (IsNote(k))
-                        NoteTo(s, sink, r, k);
-                }
-            }
+            else
+                TakeOtherName(s, r, n, &person, sink);
+            named = true;
         } else if (Tag(n, "SEX")) {
             TextView v = Trim(n.value);
             person.sex = EqualsNoCase(v, "M") ? SEX_M : EqualsNoCase(v, "F") ? SEX_F : SEX_U;
+            s.DropChildren(r, n);
         } else if (Tag(n, "FAMC") && n.pointer) {
-            indi.famc.push_back({s.Use(n), PedigreeOf(r, n)});
+            FamLink link{s.Use(n), PEDI_BIRTH, false};
             for (const Node& k : ChildrenOf(r, n)) {
-                if (IsNote(k))
+                if (IsNote(k)) {
                     NoteTo(s, sink, r, k);
-                else if (!Tag(k, "PEDI"))
+                } else if (Tag(k, "PEDI")) {
+                    link.pedigree = PedigreeOf(s, r, k);
+                    link.stated = link.pedigree == PEDI_BIRTH;
+                } else {
                     s.Drop(k.tag);
+                }
             }
+            indi.famc.push_back(link);
         } else if (Tag(n, "FAMS") && n.pointer) {
             indi.fams.push_back(s.Use(n));
             for (const Node& k : ChildrenOf(r, n)) {
@@ -532,12 +604,16 @@ void TakeIndi(ReaderState& s, const Record& r) {
                 else
                     s.Drop(k.tag);
             }
-        } else if ((Tag(n, "FAMC") || Tag(n, "FAMS")) && Trim(n.value).empty()) {
-            // A 7.0 void pointer: no family.
+        } else if ((Tag(n, "FAMC") || Tag(n, "FAMS")) && Void(n)) {
+            TakeVoid(s, r, n, &sink);
         } else if (IsNote(n)) {
             NoteTo(s, sink, r, n);
         } else if (Tag(n, "SOUR")) {
             CitationTo(s, sink, r, n);
+        } else if (Tag(n, "NCHI") || Tag(n, "NMR")) {
+            CountAsNote(s, r, n, sink);
+        } else if (Tag(n, "INIL")) {
+            EventAsNote(s, r, n, u"LDS-Initiatory", sink, kOtherEvent);
         } else if (Tag(n, "EVEN") || Tag(n, "FACT") || (type = TypeOfTag(n.tag)) >= 0) {
             bool even = Tag(n, "EVEN") || Tag(n, "FACT");
             if (even) type = TypeOfEven(r, n);
@@ -566,14 +642,15 @@ void TakeFam(ReaderState& s, const Record& r) {
              : Tag(n, "WIFE") ? fam.wives
                               : fam.children)
                 .push_back(s.Use(n));
-            for (const Node& k : ChildrenOf(r, n))
-                s.Drop(k.tag);
-        } else if ((Tag(n, "HUSB") || Tag(n, "WIFE") || Tag(n, "CHIL")) && Trim(n.value).empty()) {
-            // A 7.0 void pointer: nobody.
+            s.DropChildren(r, n);
+        } else if ((Tag(n, "HUSB") || Tag(n, "WIFE") || Tag(n, "CHIL")) && Void(n)) {
+            TakeVoid(s, r, n, nullptr);
         } else if (IsNote(n)) {
             NoteTo(s, fam.Sink(), r, n);
         } else if (Tag(n, "SOUR")) {
             CitationTo(s, fam.Sink(), r, n);
+        } else if (Tag(n, "NCHI")) {
+            CountAsNote(s, r, n, fam.Sink());
         } else if (Tag(n, "EVEN") || Tag(n, "FACT")) {
             type = TypeOfEven(r, n);
             TypeKind kind = KindOf(type);
@@ -593,15 +670,15 @@ void TakeSour(ReaderState& s, const Record& r) {
     SourIn sour;
     for (const Node& n : ChildrenOf(r, r.Root())) {
         // Source texts keep their lines: the source editor's fields are multi-line.
-        if (Tag(n, "TITL"))
+        if (Tag(n, "TITL")) {
             sour.field[0] = n.value;
-        else if (Tag(n, "AUTH"))
+        } else if (Tag(n, "AUTH")) {
             sour.field[1] = n.value;
-        else if (Tag(n, "PUBL"))
+        } else if (Tag(n, "PUBL")) {
             sour.field[2] = n.value;
-        else if (Tag(n, "ABBR"))
+        } else if (Tag(n, "ABBR")) {
             sour.abbreviation = CollapseSpaces(n.value);
-        else if (Tag(n, "REPO")) {
+        } else if (Tag(n, "REPO")) {
             RepoPart repo;
             if (n.pointer) repo.repo = s.Use(n);
             for (const Node& k : ChildrenOf(r, n)) {
@@ -610,23 +687,56 @@ void TakeSour(ReaderState& s, const Record& r) {
                     if (!caln.empty())
                         repo.callNumbers +=
                             (repo.callNumbers.empty() ? Text() : Text(u", ")) + caln;
-                    for (const Node& g : ChildrenOf(r, k))
-                        s.Drop(g.tag);
+                    s.DropChildren(r, k);
                 } else if (IsNote(k)) {
-                    repo.notes.push_back(NoteOf(s, r, k));
+                    repo.notes.push_back(NoteOf(s, r, k, nullptr));
                 } else {
                     s.Drop(k.tag);
                 }
             }
             sour.repositories.push_back(std::move(repo));
-        } else if (Tag(n, "TEXT"))
+            continue;
+        } else if (Tag(n, "TEXT")) {
             sour.texts.push_back({n.value, {}});
-        else if (IsNote(n))
-            sour.texts.push_back(NoteOf(s, r, n));
-        else
+        } else if (IsNote(n)) {
+            sour.texts.push_back(NoteOf(s, r, n, nullptr));
+            continue;
+        } else {
             s.Drop(n.tag);
+            continue;
+        }
+        s.DropChildren(r, n);
     }
     s.sours.push_back(std::move(sour));
+}
+
+void TakeNoteRecord(ReaderState& s, const Record& r) {
+    s.notes.emplace_back();
+    NoteRec& note = s.notes.back();
+    note.text = r.Root().value;
+    for (const Node& n : ChildrenOf(r, r.Root())) {
+        if (Tag(n, "SOUR")) {
+            s.report->Adjusted(kNoteCitations);
+            CitationTo(s, note.Sink(), r, n);
+        } else {
+            s.Drop(n.tag);
+        }
+    }
+}
+
+void TakeRepo(ReaderState& s, const Record& r) {
+    s.repos.emplace_back();
+    RepoRec& repo = s.repos.back();
+    for (const Node& n : ChildrenOf(r, r.Root())) {
+        if (Tag(n, "NAME") && repo.name.empty()) {
+            repo.name = n.value;
+            s.DropChildren(r, n);
+        } else if (IsNote(n)) {
+            repo.notes.push_back(NoteOf(s, r, n, nullptr));
+        } else {
+            s.Drop(n.tag);
+        }
+    }
 }
 
 } // namespace
@@ -643,12 +753,7 @@ void AddNotePage(Report* report, Pages* pages, Text text) {
         pages->notes.push_back(std::move(page));
 }
 
-bool TakeRecord(ReaderState& s, Record& r) {
-    for (Node& n : r.nodes)
-        if (n.pointer) {
-            n.target = s.Intern(n.value);
-            if (!s.xrefs[n.target].firstUse) s.xrefs[n.target].firstUse = n.line;
-        }
+void TakeRecord(ReaderState& s, Record& r) {
     const Node& root = r.Root();
     RecordKind kind = RecordKind::Other;
     std::uint32_t index = kNone;
@@ -666,42 +771,35 @@ bool TakeRecord(ReaderState& s, Record& r) {
         index = static_cast<std::uint32_t>(s.notes.size());
     } else if (Tag(root, "REPO")) {
         kind = RecordKind::Repo;
-        index = static_cast<std::uint32_t>(s.repoNames.size());
+        index = static_cast<std::uint32_t>(s.repos.size());
     }
     if (!root.xref.empty()) {
-        std::uint32_t id = s.Intern(root.xref);
-        XrefDef& def = s.xrefs[id];
-        if (def.kind != RecordKind::Unknown)
-            return s.Fail(root.line, "the identifier " + ToUtf8(root.xref) +
-                                         " names two records (the first on line " +
-                                         std::to_string(def.definedAt) + ")");
-        def.kind = kind;
-        def.index = index;
-        def.definedAt = root.line;
+        XrefDef& def = s.xrefs[s.Intern(root.xref)];
+        if (def.kind == RecordKind::Unknown) {
+            def.kind = kind;
+            def.index = index;
+            def.definedAt = root.line;
+        } else {
+            // The first record keeps the identifier; this one is read as a record of its
+            // own, which no pointer of the file names.
+            s.report->Fault(kDuplicateXref, root.line,
+                            "the identifier " + ToUtf8(root.xref) +
+                                " is also that of the record on line " +
+                                std::to_string(def.definedAt) +
+                                "; pointers to it name that one, and this record was read "
+                                "under a new identifier");
+        }
     }
     // The header and the submitter describe the file, not the family.
-    if (Tag(root, "HEAD") || Tag(root, "SUBM") || Tag(root, "SUBN")) return !s.failed;
+    if (Tag(root, "HEAD") || Tag(root, "SUBM") || Tag(root, "SUBN")) return;
     switch (kind) {
     case RecordKind::Indi: TakeIndi(s, r); break;
     case RecordKind::Fam: TakeFam(s, r); break;
     case RecordKind::Sour: TakeSour(s, r); break;
-    case RecordKind::Note:
-        s.notes.push_back(root.value);
-        for (const Node& n : ChildrenOf(r, root))
-            s.Drop(n.tag);
-        break;
-    case RecordKind::Repo: {
-        const Node* name = FindChild(r, root, "NAME");
-        s.repoNames.push_back(name ? name->value : Text());
-        for (const Node& n : ChildrenOf(r, root))
-            if (!Tag(n, "NAME")) s.Drop(n.tag);
-        s.report->Adjusted(
-            "repositories (REPO; their names are kept in the sources' archive field)");
-        break;
-    }
+    case RecordKind::Note: TakeNoteRecord(s, r); break;
+    case RecordKind::Repo: TakeRepo(s, r); break;
     default: s.Drop(root.tag); break;
     }
-    return !s.failed;
 }
 
 } // namespace gedcom

@@ -2,6 +2,7 @@
 #include "companion/gedcom/writer.h"
 
 #include "companion/gedcom/eventtags.h"
+#include "companion/gedcom/datevalue.h"
 #include "companion/gedcom/names.h"
 #include "companion/gedcom/reader.h"
 #include "values/dates.h"
@@ -40,15 +41,23 @@ Text Escape(TextView piece) {
     return out;
 }
 
-void Emit(std::string& out, int level, std::string_view tag, TextView piece,
-          std::string_view xref) {
-    out += std::to_string(level);
+// "<level> [<xref>] <tag>", the start of every line.
+void LineStart(std::string& out, int level, std::string_view tag, std::string_view xref) {
+    if (level < 10)
+        out += static_cast<char>('0' + level);
+    else
+        out += std::to_string(level);
     out += ' ';
     if (!xref.empty()) {
         out += xref;
         out += ' ';
     }
     out += tag;
+}
+
+void Emit(std::string& out, int level, std::string_view tag, TextView piece,
+          std::string_view xref) {
+    LineStart(out, level, tag, xref);
     if (!piece.empty()) {
         out += ' ';
         AppendUtf8(out, Escape(piece));
@@ -103,20 +112,44 @@ Text Clean(TextView text) {
 
 } // namespace
 
-void AppendLine(std::string& out, int level, std::string_view tag, TextView value,
-                std::string_view xref) {
-    // Most values need neither continuations nor escapes: written straight out.
-    bool plain = level < 10 && value.size() * 3 + tag.size() + xref.size() + 4 <= kMaxLineBytes;
-    for (std::size_t i = 0; plain && i < value.size(); ++i)
-        plain = value[i] >= 0x20 && value[i] != u'@';
-    if (plain) {
-        out += static_cast<char>('0' + level);
+namespace {
+
+// Characters GEDCOM 7.0 bans from a file: control characters but tab and line ends, DEL,
+// C1, and U+FFFE and U+FFFF. (Unpaired surrogates become U+FFFD as UTF-8 is written.)
+bool Banned7(char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || (c >= 0x7F && c <= 0x9F) ||
+           c == 0xFFFE || c == 0xFFFF;
+}
+
+// One line of 7.0: no length limit, only a leading "@" doubled.
+void Emit7(std::string& out, int level, std::string_view tag, TextView line,
+           std::string_view xref) {
+    LineStart(out, level, tag, xref);
+    if (!line.empty()) {
         out += ' ';
-        if (!xref.empty()) {
-            out += xref;
-            out += ' ';
-        }
-        out += tag;
+        if (line[0] == u'@') out += '@';
+        AppendUtf8(out, line);
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+void AppendLine(std::string& out, int level, std::string_view tag, TextView value,
+                std::string_view xref, bool version7) {
+    // Most values need neither continuations nor escapes: written straight out.
+    bool plain = level < 10 &&
+                 (version7 || value.size() * 3 + tag.size() + xref.size() + 4 <= kMaxLineBytes);
+    if (version7) {
+        plain = plain && (value.empty() || value[0] != u'@');
+        for (std::size_t i = 0; plain && i < value.size(); ++i)
+            plain = value[i] >= 0x20 && !Banned7(value[i]);
+    } else {
+        for (std::size_t i = 0; plain && i < value.size(); ++i)
+            plain = value[i] >= 0x20 && value[i] != u'@';
+    }
+    if (plain) {
+        LineStart(out, level, tag, xref);
         if (!value.empty()) {
             out += ' ';
             AppendUtf8(out, value);
@@ -125,12 +158,18 @@ void AppendLine(std::string& out, int level, std::string_view tag, TextView valu
         return;
     }
     Text clean = Clean(value);
+    if (version7)
+        for (char16_t& c : clean)
+            if (Banned7(c)) c = u' ';
     TextView rest = clean;
     bool first = true;
     while (true) {
         std::size_t br = rest.find_first_of(u"\r\n");
         TextView line = rest.substr(0, br);
-        if (first)
+        if (version7)
+            Emit7(out, first ? level : level + 1, first ? tag : "CONT", line,
+                  first ? xref : std::string_view());
+        else if (first)
             EmitPieces(out, level, tag, line, xref);
         else
             EmitPieces(out, level + 1, "CONT", line, {});
@@ -217,13 +256,15 @@ template <typename T> struct Lists {
     std::vector<std::uint32_t> fill;
 };
 
+enum { COUNTS_NONE, COUNTS_PERSON, COUNTS_FAMILY };
+
 const char* const kUnknownType = "events of a type GEDCOM has no tag for (left out)";
 const char* const kNoPrincipal = "events that name no person of their own (left out)";
 
 class Writer {
   public:
     Writer(const FamilyData& d, const WriteInfo& info, Report* report, const WriteSink* sink)
-        : d_(d), info_(info), report_(report), sink_(sink) {}
+        : d_(d), info_(info), report_(report), sink_(sink), v7_(info.version7) {}
     std::string Run(WriteCounts* counts);
     bool Failed() const { return failed_; }
 
@@ -232,10 +273,14 @@ class Writer {
     void Collect();
     void WriteHeader();
     void WritePerson(std::uint32_t p);
+    void Line(int level, std::string_view tag, TextView value);
+    // The DATE line of a date, or of the text an import kept of it.
+    void WriteDate(int level, const DateValue& date, const Text* kept);
     void WriteEvent(int level, const Event& e, std::uint32_t family);
-    void WriteDetails(int level, const Event& e, std::size_t skipFromPage, TextView date,
-                      const Text* place);
-    void WritePages(int level, const Pages& pages, std::size_t noteCount);
+    // The first noteCount notes, then the citations; `counts` says whether notes made of NCHI
+    // and NMR go back into those structures.
+    void WritePages(int level, const Pages& pages, std::size_t noteCount, int counts);
+    bool WriteCountNote(int level, const Text& note, int counts);
     void WriteCitation(int level, const CitationPage& c);
     void WriteFamilies();
     void WriteSources();
@@ -256,6 +301,7 @@ class Writer {
     std::vector<std::uint32_t> eventFamily_; // the family a child or couple event names
     std::vector<Text> archives_;             // REPO names, in order
     const WriteSink* sink_;
+    bool v7_;
     std::uint64_t lines_ = 0;
     bool failed_ = false;
 };
@@ -364,6 +410,11 @@ void Writer::Collect() {
 
 void Writer::WriteHeader() {
     out_ += "\xEF\xBB\xBF";
+    if (v7_) {
+        out_ += "0 HEAD\r\n1 GEDC\r\n2 VERS 7.0\r\n1 SOUR KINFOLIO\r\n";
+        out_ += "2 VERS " + info_.version + "\r\n2 NAME Kinfolio\r\n1 SUBM @U1@\r\n";
+        return;
+    }
     out_ += "0 HEAD\r\n1 SOUR KINFOLIO\r\n2 NAME Kinfolio\r\n";
     out_ += "2 VERS " + info_.version + "\r\n";
     out_ += "1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n";
@@ -380,12 +431,28 @@ bool HasPrefix(const Text& text, const char16_t* prefix, Text* rest) {
     return true;
 }
 
-void Writer::WriteDetails(int level, const Event& e, std::size_t noteCount, TextView date,
-                          const Text* place) {
-    if (!date.empty()) AppendLine(out_, level, "DATE", date);
-    const Text& placeText = place ? *place : PlaceOf(d_, e);
-    if (!placeText.empty()) AppendLine(out_, level, "PLAC", placeText);
-    WritePages(level, e, noteCount);
+bool IsDigits(TextView t) {
+    if (t.empty()) return false;
+    for (char16_t c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+void Writer::Line(int level, std::string_view tag, TextView value) {
+    AppendLine(out_, level, tag, value, {}, v7_);
+}
+
+void Writer::WriteDate(int level, const DateValue& date, const Text* kept) {
+    if (!v7_) {
+        char16_t buffer[kDateChars];
+        TextView text = kept ? TextView(*kept) : TextView(buffer, FormatDate(date, buffer));
+        if (!text.empty()) Line(level, "DATE", text);
+        return;
+    }
+    Date7 d = FormatDate7(date, kept);
+    if (d.value.empty() && !d.hasPhrase) return;
+    Line(level, "DATE", d.value);
+    if (d.hasPhrase) Line(level + 1, "PHRASE", d.phrase);
 }
 
 void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
@@ -418,47 +485,114 @@ void Writer::WriteEvent(int level, const Event& e, std::uint32_t family) {
         --noteCount;
     }
     bool famc = family != kNone && KindOf(e.type) == TypeKind::Child && e.type != TYPE_BIRTH;
-    char16_t buffer[kDateChars];
-    TextView dateText = haveDate ? TextView(date) : TextView(buffer, FormatDate(e.date, buffer));
-    bool anything = !dateText.empty() || e.place != kNone || noteCount > 0 ||
-                    !e.citations.empty() || famc || !t.tag;
-    // An event with nothing more to say is asserted with "Y".
-    TextView lineValue = attribute  ? TextView(haveValue ? value : e.value)
-                         : anything ? TextView()
-                                    : TextView(u"Y");
-    AppendLine(out_, level, t.tag ? t.tag : "EVEN", lineValue);
-    if (!t.tag) AppendLine(out_, level + 1, "TYPE", FromAscii(t.name));
-    WriteDetails(level + 1, e, noteCount, dateText, havePlace ? &place : nullptr);
+    // 7.0 has an LDS child sealing always name its family, if only as @VOID@.
+    bool voidFamc = v7_ && e.type == TYPE_SEALING_CHILD && !famc;
+    bool dated = haveDate || (e.date.qualifier & 7) != QUAL_EXACT || e.date.date1 != kNoDate;
+    bool anything = dated || e.place != kNone || noteCount > 0 || !e.citations.empty() || famc ||
+                    voidFamc || !t.tag;
+    TextView shown = attribute ? TextView(haveValue ? value : e.value) : TextView();
+    // 7.0 requires a TYPE of an IDNO; one that names the type itself says nothing more. An
+    // attribute without a value or anything else gets one too, to be a structure of 7.0.
+    bool typeLine =
+        v7_ && t.tag && (e.type == TYPE_IDNO || (attribute && shown.empty() && !anything));
+    // An event with nothing more to say is asserted with "Y"; an LDS ordinance of 7.0 by a
+    // note that says so.
+    bool ordinanceNote = v7_ && IsOrdinance(e.type) && !anything;
+    TextView lineValue = attribute                    ? shown
+                         : anything || typeLine       ? TextView()
+                         : v7_ && IsOrdinance(e.type) ? TextView()
+                                                      : TextView(u"Y");
+    Line(level, t.tag ? t.tag : "EVEN", lineValue);
+    if (!t.tag || typeLine) Line(level + 1, "TYPE", FromAscii(t.name));
+    if (ordinanceNote) Line(level + 1, "NOTE", kNoDetailsNote);
+    WriteDate(level + 1, e.date, haveDate ? &date : nullptr);
+    const Text& placeText = havePlace ? place : PlaceOf(d_, e);
+    if (!placeText.empty()) Line(level + 1, "PLAC", placeText);
+    WritePages(level + 1, e, noteCount, COUNTS_NONE);
     if (famc) {
         PointerLine(out_, level + 1, "FAMC", 'F', family);
         if (e.type == TYPE_ADOPTION) {
             const char* by = e.first == kNone ? "WIFE" : e.second == kNone ? "HUSB" : "BOTH";
-            AppendLine(out_, level + 2, "ADOP", FromAscii(by));
+            Line(level + 2, "ADOP", FromAscii(by));
         }
+    } else if (voidFamc) {
+        Line(level + 1, "FAMC", u"@VOID@");
     }
 }
 
 void Writer::WriteCitation(int level, const CitationPage& c) {
     bool source = c.source < d_.sources.size();
+    // 7.0 has no source-less citation: it names the void source and keeps its text as data.
+    bool asData = source || v7_;
     if (source)
         PointerLine(out_, level, "SOUR", 'S', c.source);
+    else if (v7_)
+        out_ += std::to_string(level) + " SOUR @VOID@\r\n";
     else
-        AppendLine(out_, level, "SOUR", c.text);
-    if (!c.detail.empty()) AppendLine(out_, level + 1, "PAGE", c.detail);
-    if (c.quality >= 1 && c.quality <= 4)
-        AppendLine(out_, level + 1, "QUAY", Number(c.quality - 1u));
+        Line(level, "SOUR", c.text);
+    if (!c.detail.empty()) Line(level + 1, "PAGE", c.detail);
+    if (c.quality >= 1 && c.quality <= 4) Line(level + 1, "QUAY", Number(c.quality - 1u));
     char16_t buffer[kDateChars];
-    TextView date(buffer, FormatDate(c.date, buffer));
-    if (!date.empty() || (source && !c.text.empty())) {
-        AppendLine(out_, level + 1, "DATA", Text());
-        if (!date.empty()) AppendLine(out_, level + 2, "DATE", date);
-        if (source && !c.text.empty()) AppendLine(out_, level + 2, "TEXT", c.text);
+    bool dated = FormatDate(c.date, buffer) > 0;
+    if (dated || (asData && !c.text.empty())) {
+        Line(level + 1, "DATA", Text());
+        if (dated) WriteDate(level + 2, c.date, nullptr);
+        if (asData && !c.text.empty()) Line(level + 2, "TEXT", c.text);
     }
 }
 
-void Writer::WritePages(int level, const Pages& pages, std::size_t noteCount) {
+// A note the import made of an NCHI or NMR structure, written as that structure when its text
+// is what reading the structure back makes: "Number of children: 3, <date>, <place>" and the
+// structure's notes on the lines after.
+bool Writer::WriteCountNote(int level, const Text& note, int counts) {
+    Text first, label;
+    const char* tag;
+    if (HasPrefix(note, kChildrenNote, &first) && counts != COUNTS_NONE)
+        tag = "NCHI", label = kChildrenNote;
+    else if (HasPrefix(note, kMarriagesNote, &first) && counts == COUNTS_PERSON)
+        tag = "NMR", label = kMarriagesNote;
+    else
+        return false;
+    std::size_t br = first.find(u"\r\n");
+    Text rest = br == Text::npos ? Text() : first.substr(br + 2);
+    if (br != Text::npos) first.resize(br);
+    std::size_t comma = first.find(u", ");
+    Text value = first.substr(0, comma);
+    Text date, place;
+    if (comma != Text::npos) {
+        Text tail = first.substr(comma + 2);
+        std::size_t next = tail.find(u", ");
+        Text head = tail.substr(0, next);
+        ParsedDate parsed = ParseDate(head);
+        bool isDate = (parsed.complete && FormatDate(parsed.value) == head) ||
+                      (!parsed.complete && parsed.value.date1 != kNoDate);
+        if (isDate && !head.empty()) {
+            date = head;
+            if (next != Text::npos) place = tail.substr(next + 2);
+        } else {
+            place = tail;
+        }
+    }
+    // What the import makes of the structure must be this very note.
+    Text again = label + value;
+    if (!date.empty()) again += u", " + date;
+    if (!place.empty()) again += u", " + place;
+    if (!rest.empty()) again += u"\r\n" + rest;
+    if (!IsDigits(value) || again != note || CollapseSpaces(place) != place) return false;
+    Line(level, tag, value);
+    if (!date.empty()) {
+        ParsedDate parsed = ParseDate(date);
+        WriteDate(level + 1, parsed.value, parsed.complete ? nullptr : &date);
+    }
+    if (!place.empty()) Line(level + 1, "PLAC", place);
+    if (!rest.empty()) Line(level + 1, "NOTE", rest);
+    return true;
+}
+
+void Writer::WritePages(int level, const Pages& pages, std::size_t noteCount, int counts) {
     for (std::size_t k = 0; k < noteCount && k < pages.notes.size(); ++k)
-        AppendLine(out_, level, "NOTE", pages.notes[k]);
+        if (counts == COUNTS_NONE || !WriteCountNote(level, pages.notes[k], counts))
+            Line(level, "NOTE", pages.notes[k]);
     for (const CitationPage& c : pages.citations)
         WriteCitation(level, c);
 }
@@ -466,42 +600,41 @@ void Writer::WritePages(int level, const Pages& pages, std::size_t noteCount) {
 void Writer::WritePerson(std::uint32_t p) {
     const Person& person = d_.persons[p];
     RecordLine(out_, 'I', p, "INDI");
-    // A name the parts cut: its full text, when it still gives these parts.
+    // A name the parts cut or that the file gave in other words: its NAME line and whole
+    // pieces, when the note still gives these parts.
     std::size_t noteCount = person.notes.size();
-    Text name = ComposeName(person.name);
-    Text given = GivenList(person.name);
-    const Text& surname = person.name[PART_SURNAME];
-    const Text& suffix = person.name[PART_SUFFIX];
     Text rest;
-    if (noteCount > 0 && HasPrefix(person.notes[noteCount - 1], kNameNotePrefix, &rest) &&
-        rest == CollapseSpaces(rest)) {
-        // Read back as it will be written (the full value with the pieces of the parts),
-        // the name must give these parts and again need its note.
-        NamePieces pieces;
-        pieces.value = rest;
-        pieces.hasGiven = !given.empty();
-        pieces.given = given;
-        pieces.hasSurname = !surname.empty();
-        pieces.surname = surname;
-        pieces.hasSuffix = !suffix.empty();
-        pieces.suffix = suffix;
+    bool restored = false;
+    NamePieces pieces;
+    if (noteCount > 0 && HasPrefix(person.notes[noteCount - 1], kNameNotePrefix, &rest)) {
+        pieces = PiecesOfNote(rest);
         NameResult again = SplitName(pieces);
-        bool same = again.Lossy();
-        for (int k = 0; k < PART_COUNT && same; ++k)
-            same = again.part[k] == person.name[k];
-        if (same) {
-            name = rest;
-            --noteCount;
-        }
+        restored = again.NeedsNote() && NameNote(pieces) == person.notes[noteCount - 1];
+        for (int k = 0; k < PART_COUNT && restored; ++k)
+            restored = again.part[k] == person.name[k];
     }
-    if (!name.empty()) {
-        AppendLine(out_, 1, "NAME", name);
-        if (!given.empty()) AppendLine(out_, 2, "GIVN", given);
-        if (!surname.empty()) AppendLine(out_, 2, "SURN", surname);
-        if (!suffix.empty()) AppendLine(out_, 2, "NSFX", suffix);
+    if (restored) {
+        --noteCount;
+        WholeName whole = WholeOf(pieces.value, pieces.prefix);
+        Line(1, "NAME", CollapseSpaces(pieces.value));
+        auto piece = [&](const char* tag, const Text& text) {
+            Text t = CollapseSpaces(text);
+            if (!t.empty()) Line(2, tag, t);
+        };
+        piece("NPFX", pieces.prefix);
+        piece("GIVN", pieces.hasGiven ? pieces.given : whole.given);
+        piece("SPFX", pieces.surnamePrefix);
+        piece("SURN", pieces.hasSurname ? pieces.surname : whole.surname);
+        piece("NSFX", pieces.hasSuffix ? pieces.suffix : whole.suffix);
+    } else if (Text name = ComposeName(person.name); !name.empty()) {
+        Line(1, "NAME", name);
+        Text given = GivenList(person.name);
+        if (!given.empty()) Line(2, "GIVN", given);
+        if (!person.name[PART_SURNAME].empty()) Line(2, "SURN", person.name[PART_SURNAME]);
+        if (!person.name[PART_SUFFIX].empty()) Line(2, "NSFX", person.name[PART_SUFFIX]);
     }
     const char* sex = person.sex == SEX_M ? "M" : person.sex == SEX_F ? "F" : "U";
-    AppendLine(out_, 1, "SEX", FromAscii(sex));
+    Line(1, "SEX", FromAscii(sex));
     for (std::uint32_t e : ownEvents_[p]) {
         const Event& ev = d_.events[e];
         if (KindOf(ev.type) == TypeKind::Couple) continue; // written with the family
@@ -514,12 +647,12 @@ void Writer::WritePerson(std::uint32_t p) {
     }
     for (const ChildOf& c : childOf_[p]) {
         PointerLine(out_, 1, "FAMC", 'F', c.family);
-        if (c.kind == LINK_ADOPTED) AppendLine(out_, 2, "PEDI", u"adopted");
-        if (c.kind == LINK_SEALING) AppendLine(out_, 2, "PEDI", u"sealing");
+        if (c.kind == LINK_ADOPTED) Line(2, "PEDI", v7_ ? u"ADOPTED" : u"adopted");
+        if (c.kind == LINK_SEALING) Line(2, "PEDI", v7_ ? u"SEALING" : u"sealing");
     }
     for (std::uint32_t f : partnerIn_[p])
         PointerLine(out_, 1, "FAMS", 'F', f);
-    WritePages(1, person, noteCount);
+    WritePages(1, person, noteCount, COUNTS_PERSON);
 }
 
 bool Writer::IsPartnership(const FamOut& fam, const Event& e) const {
@@ -547,7 +680,7 @@ void Writer::WriteFamilies() {
                 WriteEvent(1, d_.events[e], kNone);
         for (std::uint32_t c : fam.children)
             PointerLine(out_, 1, "CHIL", 'I', c);
-        if (partnership) WritePages(1, *partnership, partnership->notes.size() - 1);
+        if (partnership) WritePages(1, *partnership, partnership->notes.size() - 1, COUNTS_FAMILY);
         Flush();
     }
 }
@@ -556,9 +689,9 @@ void Writer::WriteSources() {
     for (std::uint32_t s = 0; s < d_.sources.size(); ++s) {
         const Source& src = d_.sources[s];
         RecordLine(out_, 'S', s, "SOUR");
-        if (!src.text[0].empty()) AppendLine(out_, 1, "TITL", src.text[0]);
-        if (!src.text[1].empty()) AppendLine(out_, 1, "AUTH", src.text[1]);
-        if (!src.text[2].empty()) AppendLine(out_, 1, "PUBL", src.text[2]);
+        if (!src.text[0].empty()) Line(1, "TITL", src.text[0]);
+        if (!src.text[1].empty()) Line(1, "AUTH", src.text[1]);
+        if (!src.text[2].empty()) Line(1, "PUBL", src.text[2]);
         if (!src.text[3].empty()) {
             std::uint32_t r = 0;
             while (r < archives_.size() && archives_[r] != src.text[3])
@@ -566,11 +699,11 @@ void Writer::WriteSources() {
             if (r == archives_.size()) archives_.push_back(src.text[3]);
             PointerLine(out_, 1, "REPO", 'R', r);
         }
-        if (!src.text[4].empty()) AppendLine(out_, 1, "NOTE", src.text[4]);
+        if (!src.text[4].empty()) Line(1, "NOTE", src.text[4]);
     }
     for (std::uint32_t r = 0; r < archives_.size(); ++r) {
         RecordLine(out_, 'R', r, "REPO");
-        AppendLine(out_, 1, "NAME", archives_[r]);
+        Line(1, "NAME", archives_[r]);
     }
 }
 
@@ -585,7 +718,7 @@ std::string Writer::Run(WriteCounts* counts) {
     WriteFamilies();
     WriteSources();
     out_ += "0 @U1@ SUBM\r\n";
-    AppendLine(out_, 1, "NAME", info_.submitter.empty() ? Text(u"Kinfolio") : info_.submitter);
+    Line(1, "NAME", info_.submitter.empty() ? Text(u"Kinfolio") : info_.submitter);
     out_ += "0 TRLR\r\n";
     Flush(true);
     if (counts) {

@@ -6,7 +6,10 @@
 #include "device/objstore/record.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace {
 constexpr int kFan = 64;
@@ -51,23 +54,82 @@ const Inner* AsInner(const BNode* n) {
     return static_cast<const Inner*>(n);
 }
 
+// Nodes of one kind, carved from chunks of a megabyte and kept on a free list, not taken from
+// the heap one by one: after an import had filled the process heap with small blocks, the
+// heap's search for a block of a node's size grew with them (most of a million-person
+// import's writing time). One pool per kind for the process, behind a lock, since volumes may
+// be used from several threads; the chunks go back when no node is in use.
+template <typename Node> class NodePool {
+  public:
+    static NodePool& Get() {
+        static NodePool* pool = new NodePool; // never destroyed: nodes may outlive statics
+        return *pool;
+    }
+    Node* Take() {
+        std::lock_guard<std::mutex> lk(mu_);
+        if (!free_) {
+            if (left_ == 0) {
+                chunks_.reserve(chunks_.size() + 1);
+                next_ = static_cast<char*>(::operator new(kChunkBytes));
+                chunks_.push_back(next_);
+                left_ = kChunkBytes / sizeof(Node);
+            }
+            free_ = reinterpret_cast<Slot*>(next_);
+            free_->next = nullptr;
+            next_ += sizeof(Node);
+            --left_;
+        }
+        Slot* s = free_;
+        free_ = s->next;
+        ++live_;
+        return new (s) Node;
+    }
+    void Give(Node* n) {
+        n->~Node();
+        std::lock_guard<std::mutex> lk(mu_);
+        Slot* s = reinterpret_cast<Slot*>(n);
+        s->next = free_;
+        free_ = s;
+        if (--live_ == 0) {
+            for (char* c : chunks_)
+                ::operator delete(c);
+            chunks_.clear();
+            free_ = nullptr;
+            left_ = 0;
+        }
+    }
+
+  private:
+    struct Slot {
+        Slot* next;
+    };
+    static_assert(sizeof(Node) >= sizeof(Slot) && alignof(Node) <= alignof(std::max_align_t));
+    static constexpr size_t kChunkBytes = size_t(1) << 20;
+    std::mutex mu_;
+    std::vector<char*> chunks_;
+    char* next_ = nullptr; // the newest chunk's unused part, left_ nodes long
+    size_t left_ = 0;
+    Slot* free_ = nullptr;
+    size_t live_ = 0;
+};
+
 Leaf* NewLeaf() {
-    Leaf* l = new Leaf;
+    Leaf* l = NodePool<Leaf>::Get().Take();
     l->n = 0;
     l->leaf = true;
     return l;
 }
 Inner* NewInner() {
-    Inner* in = new Inner;
+    Inner* in = NodePool<Inner>::Get().Take();
     in->n = 0;
     in->leaf = false;
     return in;
 }
 void FreeNode(BNode* n) {
     if (n->leaf)
-        delete AsLeaf(n);
+        NodePool<Leaf>::Get().Give(AsLeaf(n));
     else
-        delete AsInner(n);
+        NodePool<Inner>::Get().Give(AsInner(n));
 }
 
 // Nodes set aside before an insert descends, so that a split there cannot fail halfway: one
@@ -78,9 +140,9 @@ struct Reserve {
     std::vector<Inner*> inners;
     ~Reserve() {
         for (Leaf* l : leaves)
-            delete l;
+            FreeNode(l);
         for (Inner* in : inners)
-            delete in;
+            FreeNode(in);
     }
 };
 thread_local Reserve t_reserve;

@@ -123,15 +123,52 @@ std::string Utf16(const std::u16string& text) {
     return out;
 }
 
-TEST(GedcomCharset, BytesThatDoNotFitTheirSetAreRefusedWithTheirLine) {
+TEST(GedcomCharset, FilesThatAreNotTheSetTheyDeclareAreReadAsTheyAre) {
+    // UTF-8 that declares ANSEL (many programs write it): UTF-8, one line saying so.
+    ReadResult r = ReadFile("faults/ansel_utf8.ged");
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(Charset::Utf8, r.info.charset);
+    EXPECT_EQ(U("José"), r.data.persons[0].name[PART_GIVEN1]);
+    EXPECT_EQ(U("Müller"), r.data.persons[0].name[PART_SURNAME]);
+    EXPECT_EQ(std::vector<Text>{U("徳川 家康, Łódź")}, r.data.persons[0].notes);
+    EXPECT_NE(std::string::npos,
+              r.report.FaultAt(kCharsetFault, 4).find("declares ANSEL, but its 8-bit characters"));
+    EXPECT_EQ(1u, r.report.faults.size());
+    // Latin-1 that declares UTF-8: Windows-1252 (of which Latin-1's letters are a part).
+    r = ReadFile("faults/latin1_utf8.ged");
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(Charset::Windows1252, r.info.charset);
+    EXPECT_EQ(U("Renée"), r.data.persons[0].name[PART_GIVEN1]);
+    EXPECT_EQ(U("Gaßmann"), r.data.persons[0].name[PART_SURNAME]);
+    EXPECT_EQ(std::vector<Text>{U("Née à Genève")}, r.data.persons[0].notes);
+    EXPECT_EQ("the file declares UTF-8, but line 6 is not valid UTF-8: the whole file was read "
+              "as Windows-1252",
+              r.report.FaultAt(kCharsetFault, 4));
+    EXPECT_EQ(1u, r.report.faults.size());
+    // A real ANSEL file stays ANSEL; so does one of ASCII alone.
+    EXPECT_EQ(Charset::Ansel, ReadFile("charset_ansel.ged").info.charset);
+    r = ReadBytes("0 HEAD\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n1 NAME Plain /Ascii/\r\n0 TRLR\r\n");
+    EXPECT_EQ(Charset::Ansel, r.info.charset);
+    EXPECT_TRUE(r.report.faults.empty());
+    // A byte-order mark and broken UTF-8, or a GEDCOM 7 file that is not UTF-8.
+    for (std::string bytes : {std::string("\xEF\xBB\xBF") + "0 HEAD\n0 @I1@ INDI\n1 NAME Ren\xE9"
+                                                            "e\n0 TRLR\n",
+                              std::string("0 HEAD\n1 GEDC\n2 VERS 7.0\n0 @I1@ INDI\n1 NAME "
+                                          "Ren\xE9"
+                                          "e\n0 TRLR\n")}) {
+        r = ReadBytes(bytes);
+        ASSERT_TRUE(r.ok) << Describe(r.error);
+        EXPECT_EQ(U("Renée"), r.data.persons[0].name[PART_GIVEN1]);
+        EXPECT_EQ(1u, r.report.FaultCount(kCharsetFault)) << FormatReport(r.report);
+    }
+}
+
+TEST(GedcomCharset, FilesThatCannotBeDecodedAreRefusedWithTheirLine) {
     struct Case {
         std::string bytes;
         std::uint32_t line;
         const char* message;
     } cases[] = {
-        {"0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Bad \xC3\x28 /UTF/\r\n0 TRLR\r\n", 4,
-         "not valid UTF-8"},
-        {"0 HEAD\n1 CHAR UTF-8\n0 TRLR\n\xED\xA0\x80\n", 4, "not valid UTF-8"},
         {"0 HEAD\n1 CHAR KLINGON\n0 TRLR\n", 2, "\"KLINGON\" is not one"},
         // UTF-16 with an unpaired surrogate on its third line, and one cut in half.
         {Utf16(u"0 HEAD\n1 NOTE x\n1 NOTE \xD800 y\n0 TRLR\n"), 3, "unpaired surrogate"},

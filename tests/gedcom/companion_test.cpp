@@ -42,6 +42,13 @@ class GedcomCommands : public GedcomStoreTest {
         std::sort(names.begin(), names.end());
         return names;
     }
+    // A family file's contents as comparable text.
+    std::vector<std::string> CanonicalOf(const wchar_t* base) {
+        EXPECT_EQ(0u, OpenFamilyFile(base));
+        gedcom::FamilyData d = Contents();
+        CloseFamilyFile();
+        return Canonical(d);
+    }
     static DWORD Persons(const wchar_t* base) {
         for (const FamilyFileEntry& e : ListFamilyFiles())
             if (std::wstring(e.baseName) == base) return e.personCount;
@@ -63,13 +70,7 @@ TEST_F(GedcomCommands, ImportExportAndImportAgain) {
     EXPECT_NE(std::string::npos, out.find("12 individuals, 4 families")) << out;
     ASSERT_EQ(0, Run(L"import \"" + ged + L"\" Again")) << err;
     EXPECT_NE(std::string::npos, out.find("12 persons, 21 events")) << out;
-    ASSERT_EQ(0u, OpenFamilyFile(L"Families"));
-    gedcom::FamilyData first = Contents();
-    CloseFamilyFile();
-    ASSERT_EQ(0u, OpenFamilyFile(L"Again"));
-    gedcom::FamilyData second = Contents();
-    CloseFamilyFile();
-    EXPECT_EQ(Canonical(first), Canonical(second));
+    EXPECT_EQ(CanonicalOf(L"Families"), CanonicalOf(L"Again"));
 }
 
 TEST_F(GedcomCommands, AnExistingFamilyFileIsReplacedOnlyWhenAsked) {
@@ -83,16 +84,15 @@ TEST_F(GedcomCommands, AnExistingFamilyFileIsReplacedOnlyWhenAsked) {
     EXPECT_EQ(std::vector<std::wstring>{L"Kin"}, FamilyFiles());
 }
 
-TEST_F(GedcomCommands, AMalformedFileLeavesNothingBehind) {
+TEST_F(GedcomCommands, AFileThatIsNotGedcomLeavesNothingBehind) {
     ASSERT_EQ(0, Run(L"import \"" + Path("names.ged") + L"\" Kin")) << err;
     struct Case {
         const char* file;
         const char* message;
     } cases[] = {
-        {"malformed/bad_level.ged", "bad_level.ged: line 7: level 3 has no line of level 2"},
-        {"malformed/truncated.ged", "truncated.ged: line 10: the file ends without"},
-        {"malformed/broken_pointer.ged", "line 7: @F9@ names no record"},
+        {"malformed/no_head.ged", "no_head.ged: line 1: this is not a GEDCOM file"},
         {"malformed/binary.ged", "line 1: this is not a GEDCOM file"},
+        {"malformed/unknown_charset.ged", "line 2: the character set \"KLINGON\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -107,6 +107,37 @@ TEST_F(GedcomCommands, AMalformedFileLeavesNothingBehind) {
     EXPECT_EQ(1, Run(L"import \"" + TempPath(L"missing.ged") + L"\" New"));
     EXPECT_NE(std::string::npos, err.find("cannot open it")) << err;
     EXPECT_EQ(std::vector<std::wstring>{L"Kin"}, FamilyFiles());
+}
+
+TEST_F(GedcomCommands, AFileWithFaultsIsImportedWithThemReported) {
+    ASSERT_EQ(0, Run(L"import \"" + Path("faults/pointers.ged") + L"\" Kin")) << err;
+    EXPECT_NE(std::string::npos, out.find("into \"Kin\": 3 persons")) << out;
+    EXPECT_NE(std::string::npos, out.find("Faults in the file, passed over as said:\n"
+                                          "  line 9: @F404@ names no record of the file; the "
+                                          "family link (FAMS) was left out\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("  line 23: @I1@ names an individual (INDI)")) << out;
+    EXPECT_NE(std::string::npos, out.find("Left out (not kept on the device):\n"
+                                          "       1  _MILITARY (custom tag)\n"))
+        << out;
+    EXPECT_EQ("", err);
+    EXPECT_EQ(3u, Persons(L"Kin"));
+}
+
+TEST_F(GedcomCommands, ExportAsGedcom7AndImportAgain) {
+    ASSERT_EQ(0, Run(L"import \"" + Path("families.ged") + L"\" Families")) << err;
+    std::wstring ged = TempPath(L"families7.ged");
+    ASSERT_EQ(0, Run(L"export --gedcom 7 Families \"" + ged + L"\"")) << err;
+    EXPECT_NE(std::string::npos, out.find("as GEDCOM 7.0 to")) << out;
+    ASSERT_EQ(0, Run(L"import \"" + ged + L"\" Again")) << err;
+    EXPECT_NE(std::string::npos, out.find("(UTF-8, GEDCOM 7.0, ")) << out;
+    EXPECT_EQ(std::string::npos, out.find("Faults")) << out;
+    EXPECT_EQ(CanonicalOf(L"Families"), CanonicalOf(L"Again"));
+    for (const wchar_t* args :
+         {L"export --gedcom 6 Families x.ged", L"export --gedcom 7 Families", L"export --gedcom"}) {
+        EXPECT_EQ(2, Run(args));
+        EXPECT_NE(std::string::npos, err.find("usage: export [--gedcom 5|7]")) << err;
+    }
 }
 
 TEST_F(GedcomCommands, ALongFileShowsAProgressBarAShortOneNone) {

@@ -1,5 +1,5 @@
-// GEDCOM dates: what each form gives, what is kept aside, and that writing any qualifier
-// with any dates reads back the same.
+// GEDCOM dates: what each form gives, what is kept aside, that writing any qualifier with
+// any dates reads back the same, and the same for GEDCOM 7.0's dates and phrases.
 #include "companion/gedcom/datevalue.h"
 #include "tests/gedcom/test_files.h"
 #include "values/dates.h"
@@ -57,6 +57,10 @@ TEST(GedcomDates, EachFormGivesItsQualifierAndDates) {
         {"BET 1790 AND 1780", QUAL_BETWEEN, D(1780), D(1790), false},
         {"44 B.C.", QUAL_EXACT, N, N, false},
         {"0", QUAL_EXACT, N, N, false},
+        // Years the date entry cannot take: no date, the text kept.
+        {"9999", QUAL_EXACT, D(9999), N, true},
+        {"10000", QUAL_EXACT, N, N, false},
+        {"3 MAR 12345", QUAL_EXACT, N, N, false},
         {"20000", QUAL_EXACT, N, N, false},
         {"BET 1900", QUAL_EXACT, N, N, false},
         {"1900-05-01", QUAL_EXACT, N, N, false},
@@ -101,8 +105,8 @@ TEST(GedcomDates, StandardValuesAreWrittenInGedcomWords) {
 
 TEST(GedcomDates, EveryQualifierWithAnyPartsReadsBackAsWritten) {
     const std::uint32_t values[] = {
-        N,          D(1900),       D(1900, 3),       D(1900, 3, 5), D(0, 3),      D(0, 3, 5),
-        D(0, 0, 5), D(1900, 0, 5), D(16383, 12, 31), D(1, 1, 1),    D(999, 2, 29)};
+        N,          D(1900),       D(1900, 3),      D(1900, 3, 5), D(0, 3),      D(0, 3, 5),
+        D(0, 0, 5), D(1900, 0, 5), D(9999, 12, 31), D(1, 1, 1),    D(999, 2, 29)};
     int checked = 0;
     for (std::uint8_t q = 0; q < 8; ++q)
         for (std::uint32_t a : values)
@@ -118,6 +122,136 @@ TEST(GedcomDates, EveryQualifierWithAnyPartsReadsBackAsWritten) {
                 ++checked;
             }
     EXPECT_GT(checked, 300);
+}
+
+TEST(GedcomDates, ADateWithItsPhraseIsReadAsTheFieldsAndTheNoteText) {
+    struct Case {
+        const char* value;
+        const char* phrase; // null: none
+        bool version7;
+        std::uint8_t qualifier;
+        std::uint32_t date1;
+        const char* note; // null: the fields hold it all
+    } cases[] = {
+        {"1 JAN 1900", nullptr, false, QUAL_EXACT, D(1900, 1, 1), nullptr},
+        {"1750/51", nullptr, false, QUAL_EXACT, D(1751), "1750/51"},
+        {"JULIAN 5 MAR 1980", nullptr, true, QUAL_EXACT, D(1980, 3, 5), "@#DJULIAN@ 5 MAR 1980"},
+        {"44 BCE", nullptr, true, QUAL_EXACT, N, "44 B.C."},
+        {"FRENCH_R 1 VEND 2", nullptr, true, QUAL_EXACT, N, "@#DFRENCH R@ 1 VEND 2"},
+        {"1 JAN 1900", "New Year's Day", true, QUAL_EXACT, D(1900, 1, 1),
+         "INT 1 JAN 1900 (New Year's Day)"},
+        {"1751", "1750/51", true, QUAL_EXACT, D(1751), "1750/51"},
+        {"", "in her youth", true, QUAL_EXACT, N, "in her youth"},
+        {"", "5 MAR ?", true, QUAL_EXACT, D(0, 3, 5), nullptr},
+        {"BET 1900 AND 1910", "the war years", true, QUAL_BETWEEN, D(1900),
+         "BET 1900 AND 1910 (the war years)"},
+        {"1 JAN 1900", "New Year's Day", false, QUAL_EXACT, D(1900, 1, 1),
+         "INT 1 JAN 1900 (New Year's Day)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Text phrase = c.phrase ? U(c.phrase) : Text();
+        TextView p = phrase;
+        DateRead r = ReadDate(U(c.value), c.phrase ? &p : nullptr, c.version7);
+        EXPECT_EQ(c.qualifier, r.date.value.qualifier);
+        EXPECT_EQ(c.date1, r.date.value.date1);
+        EXPECT_EQ(c.note == nullptr, r.date.complete);
+        if (c.note) {
+            EXPECT_EQ(U(c.note), r.text);
+        }
+    }
+}
+
+TEST(GedcomDates, TheGedcom7DateGrammar) {
+    for (const char* ok : {"",
+                           "1900",
+                           "MAR 1900",
+                           "5 MAR 1900",
+                           "ABT 1900",
+                           "CAL 5 MAR 1900",
+                           "EST 1900",
+                           "BEF 1900",
+                           "AFT 1900",
+                           "BET 1900 AND 1910",
+                           "FROM 1900",
+                           "TO 1900",
+                           "FROM 1900 TO 1910",
+                           "44 BCE",
+                           "JULIAN 12 JAN 1752",
+                           "GREGORIAN 1900",
+                           "HEBREW 1 TSH 5530",
+                           "FRENCH_R 1 VEND 2",
+                           "_MAYAN 4 _POP 1000",
+                           "12345"}) {
+        SCOPED_TRACE(ok);
+        EXPECT_TRUE(IsDate7(U(ok)));
+    }
+    for (const char* bad : {" 1900",
+                            "1900 ",
+                            "5  MAR 1900",
+                            "abt 1900",
+                            "5 mar 1900",
+                            "INT 1900 (x)",
+                            "(1900)",
+                            "1750/51",
+                            "44 B.C.",
+                            "@#DJULIAN@ 1752",
+                            "5 MAR",
+                            "MAR",
+                            "BET 1900",
+                            "1900 TO 1910",
+                            "FROM 1900 AND 1910",
+                            "HEBREW 1 JAN 5530",
+                            "FRENCH_R 2 BCE",
+                            "5 MARCH 1900",
+                            "ABT",
+                            "1900 AD"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(IsDate7(U(bad)));
+    }
+}
+
+TEST(GedcomDates, Gedcom7DatesReadBackToTheSameFieldsAndNotes) {
+    // The fields alone, of every qualifier and any parts.
+    const std::uint32_t values[] = {N,          D(1900),        D(1900, 3), D(1900, 3, 5),
+                                    D(0, 3),    D(0, 3, 5),     D(0, 0, 5), D(1900, 0, 5),
+                                    D(1, 1, 1), D(9999, 12, 31)};
+    for (std::uint8_t q = 0; q < 8; ++q)
+        for (std::uint32_t a : values)
+            for (std::uint32_t b : values) {
+                DateValue date{q, a, IsRangeQualifier(q) ? b : N};
+                if (IsRangeQualifier(q) && a != N && b != N && b < a) continue;
+                Date7 d = FormatDate7(date, nullptr);
+                SCOPED_TRACE(ToUtf8(d.value) + " / " + ToUtf8(d.phrase));
+                EXPECT_TRUE(IsDate7(d.value));
+                TextView p = d.phrase;
+                DateRead back = ReadDate(d.value, d.hasPhrase ? &p : nullptr, true);
+                EXPECT_TRUE(back.date.complete);
+                EXPECT_EQ(date, back.date.value);
+            }
+    // What a 5.5.1 import kept in a note, with the fields it gave.
+    for (const char* kept :
+         {"1750/51", "INT 1770 (the spring of the great flood)", "(in her youth)",
+          "@#DJULIAN@ 12 JAN 1752", "@#DHEBREW@ 5530", "31 FEB 1760", "FROM 1765", "TO 1766",
+          "BET 1790 AND 1780", "44 B.C.", "44 BC", "12345", "about the war", "FROM 5 MAR",
+          "(FROM 1765)", "INT 1900 (1900)", "2 JANUARY 1900 (Monday)"}) {
+        SCOPED_TRACE(kept);
+        Text text = U(kept);
+        ParsedDate fields = ParseDate(text);
+        ASSERT_FALSE(fields.complete);
+        Date7 d = FormatDate7(fields.value, &text);
+        EXPECT_TRUE(IsDate7(d.value)) << ToUtf8(d.value);
+        TextView p = d.phrase;
+        DateRead back = ReadDate(d.value, d.hasPhrase ? &p : nullptr, true);
+        EXPECT_FALSE(back.date.complete);
+        EXPECT_EQ(fields.value, back.date.value);
+        EXPECT_EQ(text, back.text);
+    }
+    // A calendar other programs read as such: 7.0's own word, no phrase.
+    Text julian = u"@#DJULIAN@ 12 JAN 1752";
+    Date7 d = FormatDate7(ParseDate(julian).value, &julian);
+    EXPECT_EQ(u"JULIAN 12 JAN 1752", d.value);
+    EXPECT_FALSE(d.hasPhrase);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// GEDCOM lines and records: the tree of one record, continuations, "@" escapes, and the
-// malformed files that must stop the import with the line at fault.
+// GEDCOM lines and records: the tree of one record, continuations, "@" escapes, the lines
+// that cannot be read (passed over and reported with their line), and the files that are not
+// GEDCOM at all.
 #include "companion/gedcom/lines.h"
 #include "tests/gedcom/test_files.h"
+#include "values/dates.h"
 
 #include <vector>
 
@@ -94,22 +96,15 @@ TEST(GedcomLines, BlankLinesAndAnEndOfFileMarkAreTolerated) {
     EXPECT_EQ(2u, records.size());
 }
 
-TEST(GedcomLines, MalformedFilesStopWithTheLineAtFault) {
+TEST(GedcomLines, OnlyAFileThatIsNotGedcomOrCannotBeDecodedIsRefused) {
     struct Case {
         const char* file;
         std::uint32_t line;
         const char* message;
     } cases[] = {
-        {"malformed/bad_level.ged", 7, "level 3 has no line of level 2"},
-        {"malformed/truncated.ged", 10, "without \"0 TRLR\""},
-        {"malformed/broken_pointer.ged", 7, "@F9@ names no record"},
-        {"malformed/duplicate_xref.ged", 7, "@I1@ names two records (the first on line 5)"},
-        {"malformed/wrong_kind.ged", 8, "@F1@ names a family (FAM) where an individual"},
-        {"malformed/no_level.ged", 6, "begins with its level number"},
         {"malformed/no_head.ged", 1, "does not begin with \"0 HEAD\""},
         {"malformed/binary.ged", 1, "not a GEDCOM file"},
         {"malformed/unknown_charset.ged", 2, "\"KLINGON\""},
-        {"malformed/bad_utf8.ged", 4, "not valid UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -118,32 +113,88 @@ TEST(GedcomLines, MalformedFilesStopWithTheLineAtFault) {
         EXPECT_EQ(c.line, r.error.line);
         EXPECT_NE(std::string::npos, r.error.message.find(c.message)) << r.error.message;
     }
+    for (const char* text :
+         {"", "\n\n", "1 NAME x\n0 HEAD\n0 TRLR\n", "0 HEAD\x01\n0 TRLR\n", "NAME x\n0 HEAD\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadBytes(text).ok);
+    }
 }
 
-TEST(GedcomLines, LineSyntaxErrors) {
+// A line that cannot be read is reported on its line and left out with the lines under it;
+// the rest of the record and the file is read.
+TEST(GedcomLines, LinesThatCannotBeReadArePassedOverWithTheirLine) {
     struct Case {
         const char* lines;
         std::uint32_t line;
-        const char* message;
+        const char* kind;
+        const char* says;
+        const char* note; // the person's first note afterwards ("" for none)
     } cases[] = {
-        {"0 @I1@ INDI\n1 NA!ME x\n", 7, "is not a tag"},
-        {"0 @I1 INDI\n", 6, "must end with \"@\""},
-        {"0 @I1@INDI\n", 6, "a space must follow the cross-reference"},
-        {"0 @I1@ INDI\n1\n", 7, "no tag"},
-        {"0 @I1@ INDI\n1000 NAME x\n", 7, "level number is too large"},
+        {"0 @I1@ INDI\n1 NA!ME x\n2 GIVN y\n1 NOTE kept\n", 7, kUnreadableLines,
+         "\"NA!\" is not a tag", "kept"},
+        {"0 @I1@ INDI\n1 @N1 NOTE x\n1 NOTE kept\n", 7, kUnreadableLines, "must end with \"@\"",
+         "kept"},
+        {"0 @I1@ INDI\n1 @N1@NOTE x\n1 NOTE kept\n", 7, kUnreadableLines,
+         "a space must follow the cross-reference", "kept"},
+        {"0 @I1@ INDI\n1\n1 NOTE kept\n", 7, kUnreadableLines, "no tag", "kept"},
+        {"0 @I1@ INDI\n1NOTE x\n1 NOTE kept\n", 7, kUnreadableLines,
+         "a space must follow the level", "kept"},
+        {"0 @I1@ INDI\n1000 NAME x\n1 NOTE kept\n", 7, kUnreadableLines,
+         "level number is too large", "kept"},
         {"0 @I1@ INDI\n1 NOTE a\x01"
          "b\n",
-         7, "control character U+0001"},
-        {"0 CONT x\n", 6, "CONT or CONC line cannot begin"},
-        {"0 @I1@ INDI\n1 NOTE x\n2 CONT y\n3 PAGE z\n", 9, "level 3 has no line of level 2"},
+         7, kControlChars, "U+0001 was read as a space", "a b"},
+        {"0 CONT x\n1 NOTE lost\n0 @I1@ INDI\n1 NOTE kept\n", 6, kUnreadableLines,
+         "CONT or CONC line cannot begin a record", "kept"},
+        {"0 @I1@ INDI\n1 NOTE first\nsecond line\n", 8, kLevelless, "read as a continuation (CONT)",
+         "first\r\nsecond line"},
+        {"0 @I1@ INDI\n1 NOTE x\n3 CONT y\n", 8, kLevelSkipped, "read as level 2", "x\r\ny"},
+        {"0 @I1@ INDI\n1 NOTE x\n2 CONT y\n3 CONC z\n", 9, kLevelSkipped, "read as level 2",
+         "x\r\nyz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         ReadResult r = ReadBytes(Gedcom(c.lines));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(c.line, r.error.line);
-        EXPECT_NE(std::string::npos, r.error.message.find(c.message)) << r.error.message;
+        ASSERT_TRUE(r.ok) << Describe(r.error);
+        EXPECT_EQ(1u, r.report.FaultCount(c.kind)) << FormatReport(r.report);
+        std::string says = r.report.FaultAt(c.kind, c.line);
+        EXPECT_NE(std::string::npos, says.find(c.says)) << FormatReport(r.report);
+        ASSERT_EQ(1u, r.data.persons.size());
+        const std::vector<Text>& notes = r.data.persons[0].notes;
+        EXPECT_EQ(U(c.note), notes.empty() ? Text() : notes[0]);
     }
+}
+
+TEST(GedcomLines, LevelsThatSkipAStepAreTakenUpWithTheLinesUnderThem) {
+    // BIRT's DATE and PLAC one level too deep, the DATE's TIME under it, then a SOUR of the
+    // right level again: all under BIRT, as meant.
+    ReadResult r =
+        ReadBytes(Gedcom("0 @I1@ INDI\n1 BIRT\n3 DATE 1790\n4 TIME 10:00\n3 PLAC Lowick\n"
+                         "2 NOTE on time\n1 SEX M\n"));
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(1u, r.report.FaultCount(kLevelSkipped));
+    const Event& birth = r.data.events[r.data.persons[0].birth];
+    EXPECT_EQ(EncodeDate(1790, 0, 0), birth.date.date1);
+    EXPECT_EQ(u"Lowick", PlaceOf(r.data, birth));
+    EXPECT_EQ(std::vector<Text>{u"on time"}, birth.notes);
+    EXPECT_EQ(SEX_M, r.data.persons[0].sex);
+    EXPECT_EQ(1u, r.report.DroppedCount("TIME (times of day)"));
+}
+
+TEST(GedcomLines, AMissingTrailerAndLinesAfterItAreReported) {
+    ReadResult r = ReadFile("faults/truncated.ged");
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(2u, r.data.persons.size());
+    EXPECT_NE(std::string::npos, r.report.FaultAt(kNoTrailer, 10).find("cut short"));
+    r = ReadBytes(Gedcom("0 @I1@ INDI\n") + "\n0 @I2@ INDI\n1 NAME After /Trailer/\n");
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(1u, r.data.persons.size());
+    EXPECT_EQ("2 lines after \"0 TRLR\" (the end of the file) were not read",
+              r.report.FaultAt(kAfterTrailer, 9));
+    // Blank lines and an end-of-file mark after it are nothing to report.
+    r = ReadBytes(Gedcom("0 @I1@ INDI\n") + "\n  \n\x1A");
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.report.faults.empty()) << FormatReport(r.report);
 }
 
 } // namespace
@@ -182,18 +233,24 @@ TEST(GedcomLines, LargeFilesAreReadInPiecesWithTheirLineNumbers) {
     std::size_t at = bad.find("Person50000 ");
     ASSERT_NE(std::string::npos, at);
     bad[at] = '\xFF';
-    r = ReadBytes(bad);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(static_cast<std::uint32_t>(6 + 2 * 50000), r.error.line);
+    r = ReadBytes(bad); // not UTF-8 after all: read as Windows-1252
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(static_cast<std::size_t>(count), r.data.persons.size());
+    EXPECT_EQ(Charset::Windows1252, r.info.charset);
+    EXPECT_EQ(u"\u00FFerson50000", r.data.persons[50000].name[PART_GIVEN1]);
     bad = text;
     bad.replace(at - 7, 6, "3 NAME");
     r = ReadBytes(bad);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(static_cast<std::uint32_t>(6 + 2 * 50000), r.error.line) << r.error.message;
-    // Cut short in a later piece.
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_NE("", r.report.FaultAt(kLevelSkipped, 6 + 2 * 50000)) << FormatReport(r.report);
+    // Cut short in a later piece, in the middle of a NAME line: the persons up to there are
+    // read, and the report says the file may be cut short.
     r = ReadBytes(text.substr(0, text.size() - 100));
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(std::string::npos, r.error.message.find("without \"0 TRLR\""));
+    ASSERT_TRUE(r.ok) << Describe(r.error);
+    EXPECT_EQ(1u, r.report.FaultCount(kNoTrailer));
+    EXPECT_EQ(1u, r.report.faults.size()) << FormatReport(r.report);
+    ASSERT_EQ(static_cast<std::size_t>(count - 1), r.data.persons.size());
+    EXPECT_EQ(u"Person59998", r.data.persons.back().name[PART_GIVEN1]);
 }
 
 } // namespace

@@ -53,11 +53,13 @@ TEST(GedcomReader, NamesFillTheFiveParts) {
         const char* nameNote; // the last note, when the name needs one
     } cases[] = {
         {"Pennywhistle", "Walter", "Ernest", "", "Jr.", SEX_M, nullptr},
-        {"Quillfeather", "Agatha", "", "", "", SEX_F, "GEDCOM name: Dr. Agatha /Quillfeather/"},
+        {"Quillfeather", "Agatha", "", "", "", SEX_F,
+         "GEDCOM name: Dr. Agatha /Quillfeather/\r\nNPFX: Dr."},
         {"Harrowgate", "Ottoline", "Beatrix", "Clementine Rosalind", "", SEX_F, nullptr},
         {"Featherstonehaughwor", "Bartholomew", "", "", "the Younge", SEX_M,
          "GEDCOM name: Bartholomew /Featherstonehaughworth-Smythe/ the Younger Esquire"},
-        {"Tillbury", "Mary Ann", "Louise", "", "", SEX_F, nullptr},
+        {"Tillbury", "Mary Ann", "Louise", "", "", SEX_F,
+         "GEDCOM name: Mary Ann /Tillbury/\r\nGIVN: Mary Ann, Louise"},
         {"van der Brugge", "Cornelis", "", "", "", SEX_U, nullptr},
         {"", "Solitary", "", "", "", SEX_U, nullptr},
         {"Greyhollow", "Edmund", "", "", "", SEX_M, nullptr},
@@ -341,7 +343,10 @@ TEST(GedcomReader, Version7Structures) {
               p.notes);
     const Event& birth = r.data.events[p.birth];
     EXPECT_EQ(EncodeDate(1900, 1, 1), birth.date.date1);
-    EXPECT_EQ(std::vector<Text>{u"GEDCOM date: 1 JAN 1900 (New Year's Day)"}, birth.notes);
+    EXPECT_EQ(std::vector<Text>{u"GEDCOM date: INT 1 JAN 1900 (New Year's Day)"}, birth.notes);
+    // 7.0's calendar words are kept in their 5.5.1 form, which a 5.5.1 export can write.
+    const Event& death = r.data.events[p.death];
+    EXPECT_EQ(std::vector<Text>{u"GEDCOM date: @#DJULIAN@ 5 MAR 1980"}, death.notes);
     EXPECT_TRUE(r.report.dropped.empty()); // FAMC @VOID@ names no family
 }
 

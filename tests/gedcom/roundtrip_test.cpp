@@ -9,25 +9,34 @@ using namespace gedcom;
 
 namespace {
 
-const char* const kFiles[] = {"names.ged",         "events.ged",         "families.ged",
-                              "notes_sources.ged", "unknown.ged",        "gedcom7.ged",
-                              "charset_ansel.ged", "charset_utf16be.ged"};
+const char* const kFiles[] = {
+    "names.ged", "events.ged", "families.ged", "notes_sources.ged", "unknown.ged", "gedcom7.ged",
+    "charset_ansel.ged", "charset_utf16be.ged",
+    // Files with faults: what they give round-trips all the same.
+    "faults/pointers.ged", "faults/duplicate_xref.ged", "faults/lines.ged", "faults/control.ged",
+    "faults/two_famc.ged", "faults/families.ged", "faults/names.ged", "faults/counts.ged",
+    "faults/standard.ged", "faults/ansel_utf8.ged", "faults/latin1_utf8.ged",
+    "faults/truncated.ged"};
 
 TEST(GedcomRoundTrip, ExportedFilesReadBackTheSame) {
-    for (const char* file : kFiles) {
-        SCOPED_TRACE(file);
-        ReadResult first = ReadFile(file);
-        ASSERT_TRUE(first.ok) << Describe(first.error);
-        Report written;
-        std::string text = WriteGedcom(first.data, WriteInfo(), &written);
-        EXPECT_TRUE(written.dropped.empty()) << FormatReport(written);
-        ReadResult second = ReadBytes(text);
-        ASSERT_TRUE(second.ok) << Describe(second.error) << "\n" << text;
-        EXPECT_EQ(Canonical(first.data), Canonical(second.data)) << text;
-        EXPECT_TRUE(second.report.dropped.empty()) << FormatReport(second.report);
-        Report again;
-        EXPECT_EQ(text, WriteGedcom(second.data, WriteInfo(), &again));
-    }
+    for (const char* file : kFiles)
+        for (bool version7 : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (version7 ? " as 7.0" : " as 5.5.1"));
+            ReadResult first = ReadFile(file);
+            ASSERT_TRUE(first.ok) << Describe(first.error);
+            WriteInfo info;
+            info.version7 = version7;
+            Report written;
+            std::string text = WriteGedcom(first.data, info, &written);
+            EXPECT_TRUE(written.dropped.empty()) << FormatReport(written);
+            ReadResult second = ReadBytes(text);
+            ASSERT_TRUE(second.ok) << Describe(second.error) << "\n" << text;
+            EXPECT_EQ(Canonical(first.data), Canonical(second.data)) << text;
+            EXPECT_TRUE(second.report.dropped.empty()) << FormatReport(second.report);
+            EXPECT_TRUE(second.report.faults.empty()) << FormatReport(second.report);
+            Report again;
+            EXPECT_EQ(text, WriteGedcom(second.data, info, &again));
+        }
 }
 
 TEST(GedcomRoundTrip, TextsTheFieldsCutGoBackIntoTheFields) {
@@ -79,11 +88,16 @@ TEST(GedcomRoundTrip, EditedContentsStillReadBackTheSame) {
     CitationPage empty;
     marriage.citations.push_back(empty);
     d.events.push_back(marriage);
-    Report report;
-    std::string text = WriteGedcom(d, WriteInfo(), &report);
-    ReadResult back = ReadBytes(text);
-    ASSERT_TRUE(back.ok) << Describe(back.error) << text;
-    EXPECT_EQ(Canonical(d), Canonical(back.data)) << text;
+    for (bool version7 : {false, true}) {
+        SCOPED_TRACE(version7);
+        WriteInfo info;
+        info.version7 = version7;
+        Report report;
+        std::string text = WriteGedcom(d, info, &report);
+        ReadResult back = ReadBytes(text);
+        ASSERT_TRUE(back.ok) << Describe(back.error) << text;
+        EXPECT_EQ(Canonical(d), Canonical(back.data)) << text;
+    }
 }
 
 } // namespace

@@ -114,8 +114,11 @@ void ExpectInvariants() {
     }
 }
 
-const char* const kFiles[] = {"names.ged",   "events.ged",  "families.ged",     "notes_sources.ged",
-                              "unknown.ged", "gedcom7.ged", "charset_ansel.ged"};
+const char* const kFiles[] = {"names.ged",           "events.ged",          "families.ged",
+                              "notes_sources.ged",   "unknown.ged",         "gedcom7.ged",
+                              "charset_ansel.ged",   "faults/pointers.ged", "faults/two_famc.ged",
+                              "faults/families.ged", "faults/names.ged",    "faults/counts.ged",
+                              "faults/standard.ged"};
 
 TEST_F(GedcomStoreTest, ImportedFamilyFilesKeepTheScreensInvariants) {
     for (const char* file : kFiles) {
@@ -152,22 +155,29 @@ TEST_F(GedcomStoreTest, TheFamilyFileHoldsWhatTheFileSaid) {
 }
 
 TEST_F(GedcomStoreTest, ExportedAndImportedAgainIsTheSameFamilyFile) {
-    for (const char* file : kFiles) {
-        SCOPED_TRACE(file);
-        Import(L"First", file);
-        FamilyData first = Contents();
-        Report report;
-        std::string text = WriteGedcom(first, WriteInfo(), &report);
-        EXPECT_TRUE(report.dropped.empty()) << FormatReport(report);
-        ReadResult back = ReadBytes(text);
-        ASSERT_TRUE(back.ok) << Describe(back.error);
-        Write(L"Second", back.data);
-        ExpectInvariants();
-        FamilyData second = Contents();
-        EXPECT_EQ(Canonical(first), Canonical(second));
-        Report again;
-        EXPECT_EQ(text, WriteGedcom(second, WriteInfo(), &again));
-    }
+    for (const char* file : kFiles)
+        for (bool version7 : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (version7 ? " as 7.0" : " as 5.5.1"));
+            Import(L"First", file);
+            FamilyData first = Contents();
+            WriteInfo info;
+            info.version7 = version7;
+            Report report;
+            std::string text = WriteGedcom(first, info, &report);
+            EXPECT_TRUE(report.dropped.empty()) << FormatReport(report);
+            ReadResult back = ReadBytes(text);
+            ASSERT_TRUE(back.ok) << Describe(back.error);
+            EXPECT_TRUE(back.report.faults.empty()) << FormatReport(back.report);
+            Write(L"Second", back.data);
+            ExpectInvariants();
+            FamilyData second = Contents();
+            EXPECT_EQ(Canonical(first), Canonical(second));
+            Report again;
+            EXPECT_EQ(text, WriteGedcom(second, info, &again));
+            CloseFamilyFile();
+            DeleteFamilyFile(L"First");
+            DeleteFamilyFile(L"Second");
+        }
 }
 
 TEST_F(GedcomStoreTest, AParentLoopIsWrittenWithEveryLink) {

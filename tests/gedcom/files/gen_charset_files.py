@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the character-set test files: the same person, "Zoë Nørgaard" ("Zoë Nörgaard" in
-IBMPC, which has no ø), in each set the import reads, with a note only some sets can hold."""
+IBMPC, which has no ø), in each set the import reads, with a note only some sets can hold;
+and two files that are not the set they declare."""
 
 
 def family(char, note, name="Zoë /Nørgaard/"):
@@ -35,3 +36,8 @@ ansel = (b"0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR A
          b"0 @I1@ INDI\r\n1 NAME Zo\xe8e /N\xb2rgaard/\r\n1 SEX F\r\n"
          b"1 NOTE \xa1\xe2od\xe2z, \xe2q, Nguy\xe3\xe4en, \xb9 \xc3\r\n0 TRLR\r\n")
 write("charset_ansel.ged", ansel)
+# Files as many programs write them: UTF-8 that declares ANSEL, Latin-1 that declares UTF-8.
+write("faults/ansel_utf8.ged", ("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR ANSEL\r\n0 @I1@ INDI\r\n"
+                                "1 NAME José /Müller/\r\n1 NOTE 徳川 家康, Łódź\r\n0 TRLR\r\n").encode("utf-8"))
+write("faults/latin1_utf8.ged", ("0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n"
+                                 "1 NAME Renée /Gaßmann/\r\n1 NOTE Née à Genève\r\n0 TRLR\r\n").encode("latin-1"))
