@@ -9,9 +9,11 @@
 //       database part, 4 reserved, u64 length and u32 CRC-32C of the record table, u64 slots
 //       and u32 CRC-32C of the table by CEOID, 4 reserved, u32 CRC-32C of the first 92 bytes
 //   database part (at 96): per database u32 length, then its journal payload (kEntryPutDb)
-//   record table (8-aligned after it): each database's records in its first sort order,
-//       databases by CEOID: the record's header (record.h), its keys, u64 offset of its
-//       properties in the volume file, u32 CRC-32C of them, zeros to a multiple of 4
+//   record table (64-aligned after it): each database's records in its first sort order,
+//       databases by CEOID, each: u64 offset of its properties in the volume file, u32 CRC-32C
+//       of them (the tail), the record's header (record.h), its keys, zeros to a multiple of
+//       4. Where the tail would begin in another 64-byte line than the header, zeros come
+//       first, so that a record's tail is in its header's line (BlockHeader).
 //   table by CEOID (after it): the slots of the table of records by CEOID (recmap.h) as a mount
 //       lays it out, u64 each: 0 for a free slot, else CEOID << 32 | the record's offset in the
 //       record table / 4
@@ -81,12 +83,20 @@ inline bool DecodeHeader(const uint8_t* p, Header* h) {
 }
 
 inline uint64_t TableStart(uint64_t dbLen) {
-    return kHeaderSize + ((dbLen + 7) & ~uint64_t(7));
+    return (kHeaderSize + dbLen + 63) & ~uint64_t(63);
 }
 
-// A record's block: header, keys, tail, padding.
-inline size_t BlockSize(uint32_t keyBytes) {
-    return (sizeof(Rec) + keyBytes + kRecTail + 3) & ~size_t(3);
+// Where, in the record table, the header of the block that begins at `at` lies: after the
+// tail, and in the tail's 64-byte line (zeros before the tail where it would not be), so that
+// reading a record's header brings its tail along.
+inline uint64_t BlockHeader(uint64_t at) {
+    uint64_t h = at + kRecTail;
+    if (h % 64 < kRecTail) h = h - h % 64 + kRecTail;
+    return h;
+}
+// Where the block whose header lies at h ends.
+inline uint64_t BlockEnd(uint64_t h, uint32_t keyBytes) {
+    return (h + sizeof(Rec) + keyBytes + 3) & ~uint64_t(3);
 }
 
 // A slot of the table by CEOID.

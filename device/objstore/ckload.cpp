@@ -18,6 +18,10 @@ static_assert(offsetof(Rec, oid) == 0 && offsetof(Rec, db) == 4 && offsetof(Rec,
 namespace {
 constexpr uint64_t kMaxDbPart = 64u << 20;
 constexpr size_t kMinBlock = sizeof(Rec) + kRecTail;
+static_assert(alignof(Rec) <= 4, "a checkpoint's records lie 4-aligned");
+// A bit per CEOID says which records' properties were checked; beyond this many CEOIDs (a
+// volume that handed out over 268 million) every read checks.
+constexpr uint32_t kMaxCheckedOid = 1u << 28;
 // What reading through the volume view may page in before the view is mapped again. The
 // system maps the pages it has around a touched one, 64 KB together: a read counts that much
 // unless it falls in the same 64 KB as the one before (reads in file order).
@@ -132,12 +136,21 @@ int ReadTable(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64
     uint64_t at = 0; // the block's offset in the table
     uint32_t records = 0, lastDb = 0;
     while (at < h.tableLen) {
-        const uint8_t* p = in->Peek(sizeof(Rec));
+        // The block: zeros up to its tail, the tail, the header, the keys, zeros to 4 bytes.
+        uint64_t head = ck::BlockHeader(at);
+        size_t lead = size_t(head - at);
+        if (h.tableLen - at < lead + sizeof(Rec)) return kErrFileCorrupt;
+        const uint8_t* p = in->Peek(lead + sizeof(Rec));
         if (!p) return kErrFileCorrupt;
-        uint32_t oid = Load32(p), dbOid = Load32(p + 4), propBytes = Load32(p + 8);
-        uint32_t keyBytes = Load16(p + 12);
-        size_t size = ck::BlockSize(keyBytes);
-        if (h.tableLen - at < size || !(p = in->Peek(size))) return kErrFileCorrupt;
+        const uint8_t* tail = p + lead - kRecTail;
+        const uint8_t* hp = p + lead;
+        uint32_t oid = Load32(hp), dbOid = Load32(hp + 4), propBytes = Load32(hp + 8);
+        uint32_t keyBytes = Load16(hp + 12);
+        uint64_t end = ck::BlockEnd(head, keyBytes);
+        size_t size = size_t(end - at);
+        if (end > h.tableLen || !(p = in->Peek(size))) return kErrFileCorrupt;
+        tail = p + lead - kRecTail;
+        hp = p + lead;
         if (!l.db || dbOid != lastDb) {
             auto it = c->dbs.find(dbOid);
             if (dbOid < lastDb || it == c->dbs.end()) return kErrFileCorrupt;
@@ -147,13 +160,13 @@ int ReadTable(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64
             lastDb = dbOid;
         }
         Db* db = l.db;
-        const uint8_t* keys = p + sizeof(Rec);
-        const uint8_t* tail = keys + keyBytes;
+        const uint8_t* keys = hp + sizeof(Rec);
         uint64_t propOff = Load64(tail);
         if (oid < kFirstOid || oid >= h.nextOid || propBytes > kMaxRecordBytes ||
             propOff < kFileHeaderSize + kEntryHeaderSize || propOff > h.end ||
             h.end - propOff < propBytes || !KeysFit(keys, keyBytes, db->idx.size()) ||
-            !AllZero(tail + kRecTail, size - sizeof(Rec) - keyBytes - kRecTail) ||
+            !AllZero(p, lead - kRecTail) ||
+            !AllZero(keys + keyBytes, size - lead - sizeof(Rec) - keyBytes) ||
             std::find(dbOids.begin(), dbOids.end(), oid) != dbOids.end())
             return kErrFileCorrupt;
         uint32_t len0 = Load16(keys);
@@ -162,10 +175,10 @@ int ReadTable(Contents* c, const ck::Header& h, Stream* in, uint64_t key, uint64
         l.prevKey.assign(reinterpret_cast<const char*>(key0), len0);
         l.prevOid = oid;
         l.any = true;
-        Rec* r = reinterpret_cast<Rec*>(const_cast<uint8_t*>(c->table + at));
+        Rec* r = reinterpret_cast<Rec*>(const_cast<uint8_t*>(c->table + head));
         IndexBuildAdd(&l.first, r, oid, Head8(key0, len0), len0);
         if (db->idx.size() > 1) l.others.push_back(r);
-        *pairs += ck::PairHash(ck::SlotEntry(oid, at), key);
+        *pairs += ck::PairHash(ck::SlotEntry(oid, head), key);
         db->count++;
         db->bytes += propBytes;
         c->liveBytes += kEntryHeaderSize + kPutRecFixed + propBytes;
@@ -370,6 +383,7 @@ int Load(Volume* v, const FileHeader& fh, uint64_t fileSize, VolFile* f, Content
     if (slots.error) return slots.error;
     if (slots.pairs != pairs) return kErrFileCorrupt;
     if (h.nextOid > c->nextOid) c->nextOid = h.nextOid;
+    if (h.nextOid <= kMaxCheckedOid) c->checked.assign(h.nextOid / 64 + 1, 0);
     c->base = h.end;
     v->lastEntry = h.end > kFileHeaderSize ? h.lastEntry : 0;
     return kOk;
@@ -427,19 +441,24 @@ void CountViewRead(Contents* c, uint64_t off, uint32_t bytes) {
 }
 
 int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props) {
-    const uint8_t* after = r->KeyBlock() + r->keyBytes;
     if (!c->Mapped(r)) {
-        *props = after;
+        *props = r->KeyBlock() + r->keyBytes;
         return kOk;
     }
+    const uint8_t* tail = RecTail(r);
     if (!c->volMem) return kErrNotEnoughMemory; // the view could not be mapped again
-    uint64_t off = Load64(after);
+    uint64_t off = Load64(tail);
     *props = c->volMem + off;
     CountViewRead(c, off, r->propBytes);
-    // What the checkpoint's CRC was taken of was well formed; the file may be another's.
-    if (Crc32c(0, *props, r->propBytes) != Load32(after + 8) ||
-        !WellFormedProps(*props, r->propBytes, r->propCount))
-        return kErrFileCorrupt;
+    // What the CRC was taken of was well formed when the checkpoint was written; a checkpoint
+    // that was not written by the engine may still hand on properties that do not decode, so
+    // whoever decodes them checks (VolRead's sink). A record's properties never change where
+    // they lie, so they are checked at their first read.
+    uint32_t oid = r->oid;
+    bool known = oid / 64 < c->checked.size();
+    if (known && (c->checked[oid / 64] >> (oid % 64) & 1)) return kOk;
+    if (Crc32c(0, *props, r->propBytes) != Load32(tail + 8)) return kErrFileCorrupt;
+    if (known) c->checked[oid / 64] |= uint64_t(1) << (oid % 64);
     return kOk;
 }
 

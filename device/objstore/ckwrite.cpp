@@ -92,7 +92,8 @@ struct Writer {
 
 const uint8_t* TableReader::Block(const Rec* r) {
     const Contents& ct = *c;
-    uint64_t off = uint64_t(reinterpret_cast<const uint8_t*>(r) - ct.ckMem);
+    // The tail, the header and the keys: [off, off + n), once the header says how long.
+    uint64_t off = uint64_t(reinterpret_cast<const uint8_t*>(r) - ct.ckMem) - kRecTail;
     auto have = [&](uint64_t n) {
         return off >= at && off - at <= buf.size() && buf.size() - (off - at) >= n;
     };
@@ -108,18 +109,19 @@ const uint8_t* TableReader::Block(const Rec* r) {
         at = off;
         return true;
     };
-    if (!have(sizeof(Rec)) && !fill(sizeof(Rec))) return nullptr;
+    size_t n = kRecTail + sizeof(Rec);
+    if (!have(n) && !fill(n)) return nullptr;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(buf.data()) + (off - at);
-    size_t size = ck::BlockSize(Load16(p + 12));
-    if (!have(size)) {
-        if (!fill(size)) return nullptr;
+    n += Load16(p + kRecTail + 12);
+    if (!have(n)) {
+        if (!fill(n)) return nullptr;
         p = reinterpret_cast<const uint8_t*>(buf.data());
     }
-    if (!have(size)) {
+    if (!have(n)) {
         error = kErrFileCorrupt; // the checkpoint is shorter than when it was read
         return nullptr;
     }
-    return p;
+    return p + kRecTail;
 }
 
 bool SortingPays(const Volume* v) {
@@ -171,7 +173,7 @@ int WriteCheckpointFile(Volume* v, const std::string& path, uint32_t salt, uint3
     }
     h.dbLen = w.off + w.buf.size() - ck::kHeaderSize;
     h.dbCrc = w.crc;
-    static const uint8_t kZeros[8] = {};
+    static const uint8_t kZeros[64] = {};
     w.buf.append(reinterpret_cast<const char*>(kZeros),
                  size_t(ck::TableStart(h.dbLen) - ck::kHeaderSize - h.dbLen));
     w.crc = 0;
@@ -179,46 +181,42 @@ int WriteCheckpointFile(Volume* v, const std::string& path, uint32_t salt, uint3
     old.c = &c;
     size_t next = 0; // the next record's place in props
     uint64_t at = 0; // and in the table
-    uint8_t tail[kRecTail + 3];
+    static const uint8_t kPad[64] = {};
+    uint8_t tail[kRecTail];
     for (auto& entry : c.dbs) {
         IndexWalk walk{&entry.second->idx[0]};
         while (const Rec* r = w.error ? nullptr : IndexNext(&walk)) {
-            uint32_t oid;
             if (props && next >= props->size()) {
                 w.error = kErrInvalidParameter;
                 break;
             }
-            size_t size;
+            // The header and keys as memory has them, or as the old checkpoint's file does.
+            const uint8_t* head = reinterpret_cast<const uint8_t*>(r);
+            const uint8_t* oldTail = nullptr;
             if (c.Mapped(r)) {
-                const uint8_t* b = old.Block(r);
-                if (!b) {
+                if (!(head = old.Block(r))) {
                     w.error = old.error;
                     break;
                 }
-                oid = Load32(b);
-                uint32_t keyBytes = Load16(b + 12);
-                size = ck::BlockSize(keyBytes);
-                if (props) {
-                    w.Put(b, sizeof(Rec) + keyBytes);
-                    std::memset(tail, 0, sizeof tail);
-                    ck::Store64(tail, (*props)[next]);
-                    std::memcpy(tail + 8, b + sizeof(Rec) + keyBytes + 8, 4);
-                    w.Put(tail, size - sizeof(Rec) - keyBytes);
-                } else {
-                    w.Put(b, size);
-                }
-            } else {
-                oid = r->oid;
-                size = ck::BlockSize(r->keyBytes);
-                w.Put(r, sizeof(Rec) + r->keyBytes);
-                std::memset(tail, 0, sizeof tail);
-                uint64_t propAt = props ? (*props)[next] : inl.offs[size_t(inl.IndexOf(r->oid))];
-                ck::Store64(tail, propAt);
-                Store32(tail + 8, Crc32c(0, RecProps(&c, r), r->propBytes));
-                w.Put(tail, size - sizeof(Rec) - r->keyBytes);
+                oldTail = head - kRecTail;
             }
-            place(oid, at);
-            at += size;
+            uint32_t oid = Load32(head), keyBytes = Load16(head + 12);
+            if (oldTail && !props) {
+                std::memcpy(tail, oldTail, kRecTail); // the properties stay where they are
+            } else {
+                ck::Store64(tail, props ? (*props)[next] : inl.offs[size_t(inl.IndexOf(oid))]);
+                if (oldTail)
+                    std::memcpy(tail + 8, oldTail + 8, 4);
+                else
+                    Store32(tail + 8, Crc32c(0, RecProps(&c, r), r->propBytes));
+            }
+            uint64_t where = ck::BlockHeader(at), end = ck::BlockEnd(where, keyBytes);
+            w.Put(kPad, size_t(where - kRecTail - at));
+            w.Put(tail, kRecTail);
+            w.Put(head, sizeof(Rec) + keyBytes);
+            w.Put(kPad, size_t(end - where - sizeof(Rec) - keyBytes));
+            place(oid, where);
+            at = end;
             next++;
             h.records++;
         }

@@ -92,7 +92,7 @@ int WriteVolumeFile(Volume* v, const VolOs* os, const std::string& path, Content
                 }
                 bytes = Load32(b + 8);
                 count = Load16(b + 14);
-                const uint8_t* tail = b + sizeof(Rec) + Load16(b + 12);
+                const uint8_t* tail = b - kRecTail;
                 props = c.volMem + Load64(tail);
                 CountViewRead(&c, Load64(tail), bytes);
                 if (Crc32c(0, props, bytes) != Load32(tail + 8) ||

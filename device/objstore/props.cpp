@@ -105,14 +105,6 @@ bool DecodeValue(ByteReader& r, VolValue* v) {
     return r.ok;
 }
 
-bool WellFormedProps(const uint8_t* p, size_t n, uint32_t count) {
-    ByteReader r{p, p + n};
-    VolValue v;
-    for (uint32_t i = 0; i < count; i++)
-        if (!DecodeValue(r, &v)) return false;
-    return r.Left() == 0;
-}
-
 bool ValidProps(const uint8_t* p, size_t n, uint32_t count) {
     ByteReader r{p, p + n};
     uint32_t small[32];

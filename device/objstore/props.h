@@ -43,7 +43,5 @@ void EncodeValue(std::string& out, const VolValue& v);
 // Decodes the property at r; false when malformed (unknown type, short data).
 struct ByteReader;
 bool DecodeValue(ByteReader& r, VolValue* v);
-// Whether an encoded property list holds count properties that decode, and nothing after.
-bool WellFormedProps(const uint8_t* p, size_t n, uint32_t count);
 // Checks an encoded property list: well formed, count properties, no id twice.
 bool ValidProps(const uint8_t* p, size_t n, uint32_t count);

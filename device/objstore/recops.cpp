@@ -33,6 +33,9 @@ void SetOn(Volume* v, Cursor& cur, Rec* r, int64_t pos) {
     cur.placed = pos >= 0;
     cur.after = false;
     if (pos >= 0) cur.pos = uint32_t(pos);
+    // A checkpoint's record has its properties elsewhere (their offset is in the header's
+    // line): fetched now, they are at hand when the read that usually follows a seek comes.
+    if (v->c->Mapped(r) && v->c->volMem) __builtin_prefetch(RecProps(v->c.get(), r));
 }
 void SetEnd(Cursor& cur, const Db& db) {
     cur.cur = 0;
@@ -428,7 +431,7 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
             ByteReader rd{old, old + r->propBytes};
             merged.resize(r->propCount);
             for (VolValue& val : merged)
-                DecodeValue(rd, &val);
+                if (!DecodeValue(rd, &val)) return int(kErrFileCorrupt); // a damaged checkpoint
         } else {
             if (v->c->nextOid >= kOidLimit) return int(kErrDiskFull);
         }

@@ -29,9 +29,12 @@ struct Rec {
 };
 static_assert(sizeof(Rec) == 16, "record header");
 
-// A checkpoint's record: the header, the keys, then the offset of its properties in the volume
-// file (u64) and their CRC-32C (u32), padded to 4 bytes.
+// A checkpoint's record (ckformat.h) has the offset of its properties in the volume file (u64)
+// and their CRC-32C (u32) just before its header, its tail.
 constexpr size_t kRecTail = 12;
+inline const uint8_t* RecTail(const Rec* r) {
+    return reinterpret_cast<const uint8_t*>(r) - kRecTail;
+}
 
 // The keys of one record together are at most this long; longer keys are cut (only texts and
 // blobs of many thousand characters come near it).

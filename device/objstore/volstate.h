@@ -72,8 +72,9 @@ struct Contents {
     const uint8_t* tableEnd = nullptr;
     VolView* volView = nullptr;
     const uint8_t* volMem = nullptr;
-    uint64_t propsRead = 0;  // bytes paged in through volView since it was mapped, about
-    uint64_t lastWindow = 0; // the 64 KB of the volume file the last read was in
+    std::vector<uint64_t> checked; // a bit per CEOID: its properties matched their CRC
+    uint64_t propsRead = 0;        // bytes paged in through volView since it was mapped, about
+    uint64_t lastWindow = 0;       // the 64 KB of the volume file the last read was in
     bool Mapped(const Rec* r) const {
         auto p = reinterpret_cast<const uint8_t*>(r);
         return p >= table && p < tableEnd;
@@ -83,8 +84,7 @@ struct Contents {
 
 // The properties of a record.
 inline const uint8_t* RecProps(const Contents* c, const Rec* r) {
-    const uint8_t* after = r->KeyBlock() + r->keyBytes;
-    return c->Mapped(r) ? c->volMem + Load64(after) : after;
+    return c->Mapped(r) ? c->volMem + Load64(RecTail(r)) : r->KeyBlock() + r->keyBytes;
 }
 // The same, checked against their CRC when they are read from the volume file (which may have
 // been damaged since the checkpoint was written): kErrFileCorrupt when they do not match.
@@ -285,8 +285,8 @@ struct TableReader {
     std::string buf;
     uint64_t at = 0; // the file offset of buf's first byte
     int error = 0;
-    // The block of the mapped record r as the file holds it (header, keys, tail); null on a
-    // read error (error says which).
+    // The header of the mapped record r as the file holds it, with its tail before it and its
+    // keys after it; null on a read error (error says which).
     const uint8_t* Block(const Rec* r);
 };
 // Counts a read of bytes at off through the volume view; once reads have paged in about a

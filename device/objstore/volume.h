@@ -89,7 +89,10 @@ int VolSeek(Volume* v, int cursor, uint32_t kind, int64_t value, const VolValue*
             uint32_t* oid, uint32_t* index);
 // Reads the current record: passes its encoded properties to sink (under the volume's lock;
 // they are valid only during the call). When sink returns 0 and the cursor auto-increments,
-// the cursor then moves to the next record; sink's error is returned as it is.
+// the cursor then moves to the next record; sink's error is returned as it is. Properties read
+// through a checkpoint are checked against its CRC (kErrFileCorrupt when they do not match);
+// a checkpoint that the engine did not write could still hand on bytes that do not decode, so
+// the sink checks each DecodeValue.
 using VolReadSink = int (*)(void* ctx, uint32_t oid, const uint8_t* props, uint32_t bytes,
                             uint32_t count);
 int VolRead(Volume* v, int cursor, VolReadSink sink, void* ctx, uint32_t* oid);

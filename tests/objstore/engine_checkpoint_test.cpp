@@ -100,45 +100,66 @@ struct Work {
     }
 };
 
-// A checkpoint taken apart: its header, database part, the record table as blocks and the
-// table by CEOID; Seal puts it together with every check made anew, so that a test can make
-// one whose checksums hold but whose contents do not.
+// A checkpoint taken apart: its header, database part, the record table as records (each its
+// tail, and its header with its keys) and the table by CEOID; Seal puts it together with every
+// check made anew, so that a test can make one whose checksums hold but whose contents do not.
 struct Parts {
+    struct Block {
+        std::string tail, rec;
+        uint32_t U32(size_t at) const {
+            return Load32(reinterpret_cast<const uint8_t*>(rec.data()) + at);
+        }
+    };
     ck::Header h;
     std::string dbs;
-    std::vector<std::string> blocks;
+    std::vector<Block> blocks;
     std::vector<uint64_t> slots;
 
     explicit Parts(const std::string& file) {
         auto p = reinterpret_cast<const uint8_t*>(file.data());
         EXPECT_TRUE(ck::DecodeHeader(p, &h));
         dbs = file.substr(ck::kHeaderSize, size_t(h.dbLen));
-        size_t at = size_t(ck::TableStart(h.dbLen)), end = at + size_t(h.tableLen);
-        while (at < end) {
-            size_t n = ck::BlockSize(Load16(p + at + 12));
-            blocks.push_back(file.substr(at, n));
-            at += n;
+        const uint8_t* table = p + ck::TableStart(h.dbLen);
+        for (uint64_t at = 0; at < h.tableLen;) {
+            uint64_t head = ck::BlockHeader(at);
+            uint32_t keyBytes = Load16(table + head + 12);
+            Block b;
+            b.tail.assign(reinterpret_cast<const char*>(table + head - kRecTail), kRecTail);
+            b.rec.assign(reinterpret_cast<const char*>(table + head), sizeof(Rec) + keyBytes);
+            blocks.push_back(b);
+            at = ck::BlockEnd(head, keyBytes);
         }
-        for (; at < file.size(); at += 8)
+        for (size_t at = size_t(ck::TableStart(h.dbLen) + h.tableLen); at < file.size(); at += 8)
             slots.push_back(Load64(p + at));
+    }
+    // The blocks laid out in a table, each header's place in *heads.
+    std::string Table(std::vector<uint64_t>* heads) const {
+        std::string table;
+        for (const Block& b : blocks) {
+            uint64_t head = ck::BlockHeader(table.size());
+            table.resize(size_t(head - kRecTail), '\0');
+            table += b.tail + b.rec;
+            table.resize(size_t(ck::BlockEnd(head, uint32_t(b.rec.size() - sizeof(Rec)))), '\0');
+            heads->push_back(head);
+        }
+        return table;
     }
     // The table by CEOID as the writer lays it out for the blocks as they are.
     void LayOutSlots() {
+        std::vector<uint64_t> heads;
+        Table(&heads);
         slots.assign(RecMapSizeFor(blocks.size()), 0);
-        uint64_t at = 0;
-        for (const std::string& b : blocks) {
-            uint32_t oid = Load32(reinterpret_cast<const uint8_t*>(b.data()));
+        for (size_t k = 0; k < blocks.size(); k++) {
+            uint32_t oid = blocks[k].U32(0);
             size_t i = RecMapHomeIn(oid, slots.size());
             while (slots[i])
                 i = (i + 1) % slots.size();
-            slots[i] = ck::SlotEntry(oid, at);
-            at += b.size();
+            slots[i] = ck::SlotEntry(oid, heads[k]);
         }
     }
     std::string Seal() {
-        std::string table;
-        for (const std::string& b : blocks)
-            table += b;
+        std::vector<uint64_t> heads;
+        std::string table = Table(&heads);
         std::string slotBytes;
         for (uint64_t e : slots)
             Put64(slotBytes, e);
@@ -310,7 +331,7 @@ TEST_F(Checkpoint, OneThatChecksButDoesNotFitIsNotUsed) {
     const uint32_t names = w.names;
     auto firstOf = [&](const Parts& p, uint32_t db) {
         for (size_t i = 0; i < p.blocks.size(); i++)
-            if (Load32(reinterpret_cast<const uint8_t*>(p.blocks[i].data()) + 4) == db) return i;
+            if (p.blocks[i].U32(4) == db) return i;
         return size_t(0);
     };
     struct Case {
@@ -324,28 +345,25 @@ TEST_F(Checkpoint, OneThatChecksButDoesNotFitIsNotUsed) {
              std::swap(p.blocks[i], p.blocks[i + 1]);
          },
          true},
-        {"a record of no database", [&](Parts& p) { Set32(&p.blocks[3], 4, 999999); }, true},
+        {"a record of no database", [&](Parts& p) { Set32(&p.blocks[3].rec, 4, 999999); }, true},
         {"a CEOID twice",
          [&](Parts& p) {
              size_t i = firstOf(p, names);
-             Set32(&p.blocks[i + 5], 0,
-                   Load32(reinterpret_cast<const uint8_t*>(p.blocks[i].data())));
+             Set32(&p.blocks[i + 5].rec, 0, p.blocks[i].U32(0));
          },
          true},
-        {"a record under a database's CEOID", [&](Parts& p) { Set32(&p.blocks[7], 0, names); },
+        {"a record under a database's CEOID", [&](Parts& p) { Set32(&p.blocks[7].rec, 0, names); },
          true},
         {"properties past the entries it holds",
          [&](Parts& p) {
-             std::string& b = p.blocks[9];
-             Set32(&b, sizeof(Rec) + Load16(reinterpret_cast<const uint8_t*>(b.data()) + 12),
-                   uint32_t(p.h.end));
+             Set32(&p.blocks[9].tail, 0, uint32_t(p.h.end));
+             Set32(&p.blocks[9].tail, 4, uint32_t(p.h.end >> 32));
          },
          true},
         {"keys that are not one per sort order",
          [&](Parts& p) {
-             std::string& b = p.blocks[firstOf(p, names) + 2];
-             Set32(&b, sizeof(Rec),
-                   Load32(reinterpret_cast<const uint8_t*>(b.data()) + sizeof(Rec)) + 1);
+             Parts::Block& b = p.blocks[firstOf(p, names) + 2];
+             Set32(&b.rec, sizeof(Rec), b.U32(sizeof(Rec)) + 1);
          },
          true},
         {"a record before its home",
@@ -383,8 +401,8 @@ TEST_F(Checkpoint, OneThatChecksButDoesNotFitIsNotUsed) {
         {"a next CEOID that is handed out",
          [&](Parts& p) {
              uint32_t top = 0;
-             for (const std::string& b : p.blocks)
-                 top = std::max(top, Load32(reinterpret_cast<const uint8_t*>(b.data())));
+             for (const Parts::Block& b : p.blocks)
+                 top = std::max(top, b.U32(0));
              p.h.nextOid = top;
          },
          false},

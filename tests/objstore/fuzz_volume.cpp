@@ -78,15 +78,17 @@ std::string Checkpoint(ByteReader& r, const std::string& volume, size_t last) {
     std::string slots(reinterpret_cast<const char*>(r.Bytes(n)), n);
     // Each record's tail: the CRC of what its properties point at, when that is in the file.
     auto v = reinterpret_cast<const uint8_t*>(volume.data());
-    for (size_t at = 0; at + sizeof(Rec) <= table.size();) {
-        auto b = reinterpret_cast<uint8_t*>(table.data()) + at;
-        size_t size = ck::BlockSize(Load16(b + 12));
-        if (size > table.size() - at) break;
-        uint8_t* tail = b + sizeof(Rec) + Load16(b + 12);
+    for (uint64_t at = 0;;) {
+        uint64_t head = ck::BlockHeader(at);
+        if (head + sizeof(Rec) > table.size()) break;
+        auto b = reinterpret_cast<uint8_t*>(table.data()) + head;
+        uint64_t end = ck::BlockEnd(head, Load16(b + 12));
+        if (end > table.size()) break;
+        uint8_t* tail = b - kRecTail;
         uint64_t off = Load64(tail), bytes = Load32(b + 8);
         if (off <= volume.size() && bytes <= volume.size() - off)
             Store32(tail + 8, Crc32c(0, v + off, size_t(bytes)));
-        at += size;
+        at = end;
     }
     h.dbLen = dbs.size();
     h.dbCrc = Crc32c(0, dbs.data(), dbs.size());
