@@ -28,7 +28,11 @@ struct DriverState {
     DWORD stepStart = 0;    // tick count when the step was first tried
     DWORD timeoutMs = 3000; // how long a check may wait for its condition
     DWORD waitUntil = 0;
-    int menuPresses = 0; // Down presses the running menu step has made
+    int menuPresses = 0;    // Down presses the running menu step has made
+    HWND typing = nullptr;  // the control the running type step types into
+    size_t typed = 0;       // how many of its characters it has typed
+    bool inputSent = false; // the running tap at or key step gave its input to the system
+    int idleTicks = 0;      // ticks of the running screenshot step that found the program idle
     bool finished = false;
     std::wstring problem;                  // what the failing step found
     HANDLE stepLog = INVALID_HANDLE_VALUE; // KINFOLIO_STEPLOG: a line per finished step
@@ -38,6 +42,8 @@ struct DriverState {
 DriverState g_driver;
 
 const DWORD kTickMs = 25;
+// Idle ticks in a row before a screenshot is taken.
+const int kIdleTicksBeforeScreenshot = 2;
 // With a step log the driver asks for the shortest tick there is (the system raises it to its
 // minimum, 10 ms), so a check that holds is seen soon after the program becomes idle.
 const DWORD kLogTickMs = 1;
@@ -380,6 +386,93 @@ Outcome ChooseMenuItem(HWND menuWnd, int id, std::wstring* why) {
     return Outcome::Again;
 }
 
+// Whether the program still has input, posted messages or windows to paint: the driver's
+// actions are posted, and a check or screenshot waits until the program has taken them.
+bool ProgramBusy() {
+    return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE)) != 0;
+}
+
+// Types the text as keys, one run at a time: characters as they arrive from the panel, a line
+// break as a press of Return that the program's loop translates. After a Return the rest waits
+// until the program has taken it, since the loop posts the translated character behind what is
+// already queued, and a Return may press a default button that changes the screen.
+Outcome TypeText(HWND screen, const DriverStep& s, int id, std::wstring* why) {
+    const std::wstring& text = s.words[2];
+    if (!g_driver.typing) {
+        HWND ctl = Reachable(screen, id, why);
+        if (!ctl) return Outcome::Again;
+        SetFocus(ctl);
+        g_driver.typing = ctl;
+        g_driver.typed = 0;
+    } else if (ProgramBusy()) {
+        *why = L"the program's input is still being taken";
+        return Outcome::Again;
+    }
+    HWND ctl = g_driver.typing;
+    if (!IsWindow(ctl)) {
+        g_driver.typing = nullptr;
+        Fail(s, L"control " + std::to_wstring(id) + L" went away while its text was typed");
+    }
+    while (g_driver.typed < text.size()) {
+        wchar_t c = text[g_driver.typed++];
+        if (c != L'\n') {
+            PostMessageW(ctl, WM_CHAR, c, 1);
+            continue;
+        }
+        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+        PostMessageW(ctl, WM_KEYDOWN, VK_RETURN, scan | 1);
+        PostMessageW(ctl, WM_KEYUP, VK_RETURN, scan | 1 | 0xC0000000);
+        if (g_driver.typed < text.size()) {
+            *why = L"a line break is still being taken";
+            return Outcome::Again;
+        }
+    }
+    g_driver.typing = nullptr;
+    return Outcome::Done;
+}
+
+// A pen tap at a point of the screen, as the system's absolute pointer input.
+std::vector<INPUT> PenInput(const DriverStep& s, int x, int y) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (x < 0 || y < 0 || x >= w || y >= h) Fail(s, L"the point is off the screen");
+    std::vector<INPUT> pen(2);
+    for (INPUT& in : pen) {
+        in.type = INPUT_MOUSE;
+        in.mi.dx = MulDiv(x, 65535, w - 1);
+        in.mi.dy = MulDiv(y, 65535, h - 1);
+    }
+    pen[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+    pen[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+    return pen;
+}
+
+// key <name> [<count>]: presses and releases of a key of the device's keyboard or buttons.
+std::vector<INPUT> KeyInput(const DriverStep& s) {
+    static const struct {
+        const wchar_t* name;
+        WORD vk;
+    } kKeys[] = {{L"return", VK_RETURN}, {L"up", VK_UP},         {L"down", VK_DOWN},
+                 {L"left", VK_LEFT},     {L"right", VK_RIGHT},   {L"pageup", VK_PRIOR},
+                 {L"pagedown", VK_NEXT}, {L"home", VK_HOME},     {L"end", VK_END},
+                 {L"tab", VK_TAB},       {L"escape", VK_ESCAPE}, {L"back", VK_BACK}};
+    WORD vk = 0;
+    for (const auto& k : kKeys)
+        if (s.words.size() > 1 && s.words[1] == k.name) vk = k.vk;
+    int count = 1;
+    if (!vk || s.words.size() > 3 || (s.words.size() == 3 && !ParseInt(s.words[2], &count)) ||
+        count < 1)
+        Fail(s, L"usage: key return|up|down|left|right|pageup|pagedown|home|end|tab|escape|back "
+                L"[<count>]");
+    std::vector<INPUT> keys(2 * static_cast<size_t>(count));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = vk;
+        keys[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        keys[i].ki.dwFlags = i % 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    return keys;
+}
+
 std::wstring MessageBoxText(HWND box) {
     // The message text is the box's static control that holds text (the icon has none).
     std::wstring text;
@@ -406,6 +499,17 @@ Outcome RunStep(const DriverStep& s) {
     std::wstring& why = g_driver.problem;
     const std::wstring& verb = w[0];
 
+    // A tap at or key step that gave its input ends when the program has taken it, whatever
+    // the input opened (a menu, a message box, another screen).
+    if (g_driver.inputSent) {
+        if (ProgramBusy()) {
+            why = L"the program's input is still being taken";
+            return Outcome::Again;
+        }
+        g_driver.inputSent = false;
+        return Outcome::Done;
+    }
+
     if (verb == L"wait") {
         if (!g_driver.waitUntil) g_driver.waitUntil = GetTickCount() + number(1);
         if (static_cast<LONG>(GetTickCount() - g_driver.waitUntil) < 0) return Outcome::Again;
@@ -418,6 +522,20 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"screenshot") {
         if (w.size() != 2) Fail(s, L"usage: screenshot <file.png>");
+        // What the screens show once they have taken the input and painted what it changed,
+        // and the program has waited for input once since: windows painted in the tick before
+        // reach the screen while the program waits.
+        if (ProgramBusy()) {
+            g_driver.idleTicks = 0;
+            why = L"the screens still have input to take or windows to paint";
+            return Outcome::Again;
+        }
+        if (++g_driver.idleTicks < kIdleTicksBeforeScreenshot) {
+            why = L"the screens are being shown";
+            return Outcome::Again;
+        }
+        g_driver.idleTicks = 0;
+        GdiFlush();
         if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
             Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
@@ -505,6 +623,33 @@ Outcome RunStep(const DriverStep& s) {
         PostMessageW(screen, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         return Outcome::Done;
     }
+    if ((verb == L"tap" && word(1) == L"at") || verb == L"key") {
+        // Real input, which the system gives to whatever window is under the pen or has the
+        // focus (the menu bar, the input panel, a list), with what such input brings
+        // (activation, the dialog manager's keys). The step ends when the program has taken it.
+        std::vector<INPUT> input;
+        if (verb == L"key") {
+            input = KeyInput(s);
+        } else if (word(2) == L"bar") {
+            // tap at bar <button id>: the middle of that button of the screen's menu bar.
+            HWND bar = SHFindMenuBar(screen);
+            RECT r{};
+            if (!bar || !SendMessageW(bar, TB_GETRECT, number(3), reinterpret_cast<LPARAM>(&r))) {
+                why = L"the screen's menu bar has no button " + word(3);
+                return Outcome::Again;
+            }
+            MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&r), 2);
+            POINT pt = Centre(r);
+            input = PenInput(s, pt.x, pt.y);
+        } else {
+            input = PenInput(s, number(2), number(3));
+        }
+        if (SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) != input.size())
+            Fail(s, L"the input was refused");
+        g_driver.inputSent = true;
+        why = L"the program's input is still being taken";
+        return Outcome::Again;
+    }
     if (verb == L"tap" || verb == L"hold") {
         HWND ctl = Reachable(screen, number(1), &why);
         if (!ctl) return Outcome::Again;
@@ -541,19 +686,7 @@ Outcome RunStep(const DriverStep& s) {
     }
     if (verb == L"type") {
         if (w.size() != 3 || !s.quoted[2]) Fail(s, L"usage: type <control id> \"<text>\"");
-        HWND ctl = Reachable(screen, number(1), &why);
-        if (!ctl) return Outcome::Again;
-        SetFocus(ctl);
-        for (wchar_t c : w[2]) {
-            if (c == L'\n') {
-                PostMessageW(ctl, WM_KEYDOWN, VK_RETURN, 0);
-                PostMessageW(ctl, WM_CHAR, L'\r', 0);
-                PostMessageW(ctl, WM_KEYUP, VK_RETURN, 0xC0000000);
-            } else {
-                PostMessageW(ctl, WM_CHAR, c, 0);
-            }
-        }
-        return Outcome::Done;
+        return TypeText(screen, s, number(1), &why);
     }
     if (verb == L"clear") {
         HWND ctl = Reachable(screen, number(1), &why);
@@ -580,7 +713,10 @@ Outcome RunStep(const DriverStep& s) {
             why = L"no control " + word(2);
             return Outcome::Again;
         }
+        // An edit keeps a line break as CR LF; the script writes it \n.
         std::wstring shown = WindowText(ctl);
+        for (size_t at; (at = shown.find(L"\r\n")) != std::wstring::npos;)
+            shown.erase(at, 1);
         if (shown == w[3]) return Outcome::Done;
         why = L"the text is \"" + shown + L"\"";
         return Outcome::Again;

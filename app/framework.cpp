@@ -120,9 +120,20 @@ void FitToInputPanel(HWND dlg, int editId, int top, int left) {
     if (SipGetInfo(&sip) && sip.rcVisibleDesktop.bottom != g_screenHeight)
         margin = g_screenHeight - sip.rcVisibleDesktop.bottom;
     HWND edit = GetDlgItem(dlg, editId);
+    RECT before, after;
+    GetWindowRect(edit, &before);
     // The variant for controls other than lists: 14-pixel lines plus 6; x = -1 spans the
     // full width with the side borders off the screen.
     FitTreeToDialog(dlg, edit, left, top, margin);
+    GetWindowRect(edit, &after);
+    // The fitting moves without repainting: the strip a shortened edit left is painted
+    // again, and a lengthened edit paints its new lines.
+    if (after.bottom < before.bottom) {
+        RECT strip = {before.left, after.bottom, before.right, before.bottom};
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&strip), 2);
+        InvalidateRect(dlg, &strip, TRUE);
+    }
+    if (!EqualRect(&before, &after)) InvalidateRect(edit, nullptr, TRUE);
     LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     SendMessageW(edit, EM_LINESCROLL, 0, lines);
 }

@@ -95,6 +95,21 @@ void ClearListSelection(HWND list) {
     }
 }
 
+void FocusListRow(HWND list, int row) {
+    LVITEMW item{};
+    item.state = item.stateMask = LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+int ListActionRow(const NMHDR* hdr) {
+    if (hdr->code == static_cast<UINT>(NM_CLICK))
+        return reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
+    if (hdr->code == static_cast<UINT>(NM_RETURN))
+        return static_cast<int>(
+            SendMessageW(hdr->hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return -1;
+}
+
 LPARAM ListItemData(HWND list, int item) {
     LVITEMW lv = {};
     lv.mask = LVIF_PARAM;

@@ -26,6 +26,13 @@ void AppendListRow(HWND list, LPARAM data);
 // Removes the selection (and the focus mark) from every row, touching only the rows that
 // have them.
 void ClearListSelection(HWND list);
+// Makes the row the list's focused row (without selecting it), where the arrow and page keys
+// move on from.
+void FocusListRow(HWND list, int row);
+// The row a notification of a list asks to open: the tapped row of NM_CLICK, the selected
+// row of NM_RETURN (the action key); -1 for other notifications (a virtual list sends one for
+// every row it draws: this asks nothing of the list for those) or no row.
+int ListActionRow(const NMHDR* hdr);
 // The item's lParam, -1 when it cannot be read.
 LPARAM ListItemData(HWND list, int item);
 // The item under the point (client coordinates), -1 for none; *subItem gets its column.

@@ -1,6 +1,8 @@
 // Cell-by-cell record of list painting for the screen-test driver.
 #include "draw/drawlog.h"
 
+#include "draw/textfit.h"
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -37,7 +39,7 @@ void NoteCellText(HDC dc, const wchar_t* text) {
 
 int DrawCellText(HDC dc, const wchar_t* text, RECT* rect, UINT format) {
     NoteCellText(dc, text);
-    return DrawTextW(dc, text, -1, rect, format);
+    return DrawMeasuredText(dc, text, rect, format);
 }
 
 bool FindDrawnCell(HWND list, int row, int column, wchar_t* text, int capacity, COLORREF* colour) {

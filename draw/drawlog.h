@@ -8,7 +8,7 @@
 void SetDrawnCell(HWND list, int row, int column);
 // Records the text drawn into the current cell in the DC's current text colour.
 void NoteCellText(HDC dc, const wchar_t* text);
-// DrawTextW that also records the text for the current cell.
+// DrawMeasuredText (textfit.h) that also records the text for the current cell.
 int DrawCellText(HDC dc, const wchar_t* text, RECT* rect, UINT format);
 
 void EnableDrawLog(bool on);

@@ -1,6 +1,8 @@
 // Fitting lists and trees to the dialog's height in whole rows.
 #include "draw/listfit.h"
 
+#include <commctrl.h>
+
 int FittedRows(int dialogBottom, int top, int margin, int extra, int rowHeight) {
     int rows = (dialogBottom - top - margin - extra) / rowHeight;
     return rows > 0 ? rows : 0;
@@ -18,9 +20,16 @@ static int Fit(HWND dialog, HWND control, int x, int top, int margin, int rowHei
 }
 
 int FitListToDialog(HWND dialog, HWND list, int top, int margin) {
-    return Fit(dialog, list, -1, top, margin, 15, 2, true);
+    return Fit(dialog, list, -1, top, margin, kListRowHeight, kListExtra, true);
 }
 
 int FitTreeToDialog(HWND dialog, HWND control, int x, int top, int margin) {
-    return Fit(dialog, control, x, top, margin, 14, 6, false);
+    return Fit(dialog, control, x, top, margin, kTreeRowHeight, kTreeExtra, false);
+}
+
+INT_PTR MeasureListRow(LPARAM lParam) {
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (measure->CtlType != ODT_LISTVIEW) return FALSE;
+    measure->itemHeight = kListRowHeight;
+    return TRUE;
 }

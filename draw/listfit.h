@@ -2,13 +2,24 @@
 #pragma once
 #include <windows.h>
 
+// Row heights and the height the borders add, for report lists and for trees and other
+// controls.
+constexpr int kListRowHeight = 15;
+constexpr int kListExtra = 2;
+constexpr int kTreeRowHeight = 14;
+constexpr int kTreeExtra = 6;
+
 // The number of whole rows and the resulting height for a dialog whose rectangle ends at
 // `dialogBottom`.
 int FittedRows(int dialogBottom, int top, int margin, int extra, int rowHeight);
 
-// Report lists: rows of 15 pixels plus 2, from x = -1 with the side borders outside the
+// Report lists: rows of kListRowHeight pixels plus 2, from x = -1 with the side borders outside the
 // screen. Returns the dialog's right edge (the usable width before the borders).
 int FitListToDialog(HWND dialog, HWND list, int top, int margin);
-// Trees and other controls: rows of 14 pixels plus 6, from x. Returns the dialog's right
-// edge - x - 1.
+// Trees and other controls: rows of kTreeRowHeight pixels plus 6, from x. Returns the dialog's
+// right edge - x - 1.
 int FitTreeToDialog(HWND dialog, HWND control, int x, int top, int margin);
+
+// WM_MEASUREITEM of a dialog with owner-drawn report lists: their rows are kListRowHeight
+// high, as the fitting counts them. TRUE when the message was a list's.
+INT_PTR MeasureListRow(LPARAM lParam);

@@ -1,21 +1,39 @@
 // Progress bars drawn straight onto the screen while a scan runs inline.
 #include "draw/progress.h"
 
+#include <optional>
+
+ProgressDc::ProgressDc(const ProgressBar* bar, HDC windowDc)
+    : window_(bar->window), dc_(windowDc ? windowDc : GetDC(bar->window)),
+      own_(!windowDc), saved_{} {
+    RECT r;
+    if (dc_ && window_ && GetWindowRect(window_, &r))
+        SetViewportOrgEx(dc_, -r.left, -r.top, &saved_);
+}
+
+ProgressDc::~ProgressDc() {
+    if (!dc_) return;
+    if (window_) SetViewportOrgEx(dc_, saved_.x, saved_.y, nullptr);
+    if (own_) ReleaseDC(window_, dc_);
+}
+
 namespace {
-// The caller's context, or the screen's for the length of one operation.
+// The caller's context, or one of the bar's own for the length of one operation.
 struct TargetDc {
+    std::optional<ProgressDc> own;
     HDC dc;
-    bool own;
-    explicit TargetDc(HDC given) : dc(given ? given : GetDC(nullptr)), own(!given) {}
-    ~TargetDc() {
-        if (own && dc) ReleaseDC(nullptr, dc);
+    TargetDc(const ProgressBar* bar, HDC given) : dc(given) {
+        if (given) return;
+        own.emplace(bar);
+        dc = *own;
     }
 };
 } // namespace
 
 void PrepareProgress(ProgressBar* bar, int top, int height, int width, COLORREF colour,
-                     DWORD threshold) {
+                     DWORD threshold, HWND window) {
     *bar = ProgressBar{};
+    bar->window = window;
     bar->top = top;
     bar->bottom = top + height + 2;
     bar->width = width;
@@ -26,7 +44,7 @@ void PrepareProgress(ProgressBar* bar, int top, int height, int width, COLORREF 
 }
 
 void DrawProgressEmpty(const ProgressBar* bar, HDC given) {
-    TargetDc target(given);
+    TargetDc target(bar, given);
     Rectangle(target.dc, 0, bar->top, bar->width, bar->bottom);
     RECT band = {0, bar->top + 1, bar->width, bar->bottom - 1};
     HBRUSH brush = CreateSolidBrush(kProgressBandColour);
@@ -39,7 +57,7 @@ void BeginProgress(ProgressBar* bar, DWORD total, HDC given) {
     // An empty scan has nothing to show and would divide by zero.
     bar->active = total > 0 && total >= bar->threshold;
     if (!bar->active) return;
-    TargetDc target(given);
+    TargetDc target(bar, given);
     Rectangle(target.dc, bar->frameLeft, bar->top, bar->frameRight, bar->bottom);
     bar->fill = RECT{bar->frameLeft + 1, bar->top + 1, bar->frameLeft + 1, bar->bottom - 1};
     bar->filled = 0;
@@ -53,7 +71,7 @@ void StepProgress(ProgressBar* bar, DWORD i, HDC given) {
     unsigned long long share = done * kProgressFillPixels / bar->total;
     int pixels = share > kProgressFillPixels ? kProgressFillPixels : static_cast<int>(share);
     if (pixels <= bar->filled) return;
-    TargetDc target(given);
+    TargetDc target(bar, given);
     bar->fill.right = bar->fill.left + pixels;
     FillRect(target.dc, &bar->fill, bar->brush);
     bar->filled = pixels;

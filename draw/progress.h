@@ -17,13 +17,36 @@ struct ProgressBar {
     DWORD threshold;
     bool active;
     DWORD total;
-    int filled; // 0-128
+    int filled;  // 0-128
+    HWND window; // the screen the bar stands on, or none
 };
 
-// The drawing operations use the screen's device context in screen coordinates; a test
-// may pass its own.
+// A bar is laid out in screen coordinates. It is drawn into the device context of the screen
+// it stands on, shifted by the screen's position, since what is drawn on the screen's own
+// context does not stay above a window on every platform; a bar without a window is drawn
+// on the screen's context.
 void PrepareProgress(ProgressBar* bar, int top, int height, int width, COLORREF colour,
-                     DWORD threshold);
+                     DWORD threshold, HWND window = nullptr);
+
+// The context a bar is drawn on while it lives, in screen coordinates: the bar's window's, or
+// `windowDc` that the caller has for that window (WM_ERASEBKGND), or the screen's. A long scan
+// keeps one for all its steps.
+class ProgressDc {
+  public:
+    explicit ProgressDc(const ProgressBar* bar, HDC windowDc = nullptr);
+    ~ProgressDc();
+    ProgressDc(const ProgressDc&) = delete;
+    ProgressDc& operator=(const ProgressDc&) = delete;
+    operator HDC() const { return dc_; }
+
+  private:
+    HWND window_;
+    HDC dc_;
+    bool own_;
+    POINT saved_;
+};
+
+// Each operation draws on `dc` (screen coordinates) when given, else on a ProgressDc of its own.
 void DrawProgressEmpty(const ProgressBar* bar, HDC dc = nullptr);
 // Runs the bar when total is at least the threshold.
 void BeginProgress(ProgressBar* bar, DWORD total, HDC dc = nullptr);

@@ -146,8 +146,10 @@ void SiblingLabel(const EventRow& e, wchar_t* out, int capacity) {
     const CEOID father = g_currentCouple[0], mother = g_currentCouple[1];
     if (e.first == father && e.first != kNoPerson && e.second == mother && e.second != kNoPerson)
         return;
-    const wchar_t* role =
-        StartupLabel(e.first == father ? IDS_LBL_ROLE_FATHER : IDS_LBL_ROLE_MOTHER);
+    // Through the father only when there is a father they share; two children of a mother
+    // with no recorded father are related through her.
+    const bool sameFather = e.first == father && e.first != kNoPerson;
+    const wchar_t* role = StartupLabel(sameFather ? IDS_LBL_ROLE_FATHER : IDS_LBL_ROLE_MOTHER);
     int at = lstrlenW(out);
     if (at > 3) at = 3;
     out[at] = role[0];
@@ -250,9 +252,11 @@ void PaintPersonCell(const DRAWITEMSTRUCT* item, DWORD position, int column, con
         c.position = position;
         c.found = ReadPersonCell(position, column == 0, &names, &sex, &c.birth, &c.death);
         if (c.found && column == 0) {
+            // Fitted to the rectangle's right edge, so the name may reach into the inset that
+            // the dispatcher keeps at the column's right end, but not past the column.
             wchar_t name[kDisplayNameChars];
-            ComposeDisplayName(dc, names, NAME_STYLE_SURNAME_FIRST, name, MARGIN_1PX, Width(rect));
-            DrawIn(dc, name, rect, kLeft, sex);
+            ComposeDisplayName(dc, names, NAME_STYLE_SURNAME_FIRST, name, MARGIN_1PX, rect->right);
+            DrawIn(dc, name, rect, kLeft | DT_NOCLIP, sex);
         }
         if (column == 0) return;
     }

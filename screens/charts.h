@@ -1,6 +1,7 @@
 // The ancestor chart (dialog 135) and the descendant chart (dialog 1013): the current
 // person's family as a tree, re-rooted by a tap; and what both share.
 #pragma once
+#include "draw/textfit.h"
 #include <windows.h>
 #include <commctrl.h>
 #include "device/objstore/objstore.h"
@@ -32,6 +33,9 @@ void ClearChartSelection(HWND tree);
 // Refilling a chart's tree: deletes every item (the selection goes with them), then inserts
 // items with the tree's font and its drawing held until the end.
 struct ChartFill {
+    // The tree draws each label in a box as wide as the measured extents say, over the
+    // lifespan beside it: labels are fitted by those extents.
+    MeasuredExtents extents;
     HWND tree;
     HDC dc;
     HGDIOBJ savedFont;

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/controls.h"
 #include "draw/drawlog.h"
 #include "draw/listfit.h"
@@ -36,6 +37,8 @@ int g_contextRow = -1;                    // the row the context menu was opened
 ProgressBar g_progress;
 
 const UINT kAutoOpen = WM_APP + 1;
+// Opening a family file of the old format shows the bar from 100 records on.
+constexpr DWORD kProgressThreshold = 100;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_FAMILY_FILE_LIST);
@@ -70,9 +73,7 @@ void SetUpList(HWND dlg) {
     const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - 79, 35, 42};
     const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
     InsertListColumns(list, widths, formats, 3);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
 void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
@@ -267,15 +268,14 @@ INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
         return TRUE;
     case WM_CONTEXTMENU: ShowContextMenu(dlg, lParam); return TRUE;
     case WM_EXITMENULOOP: ClearListSelection(List(dlg)); return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintRow);
         return TRUE;
     case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        EraseTitleStrip(dc, StartupLabel(IDS_LBL_FAMILY_FILES), 0);
-        FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-        DrawProgressEmpty(&g_progress);
+        EraseScreenBackground(dlg, reinterpret_cast<HDC>(wParam),
+                              StartupLabel(IDS_LBL_FAMILY_FILES), 0, &g_progress);
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
         return TRUE;
     }

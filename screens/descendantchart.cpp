@@ -5,12 +5,14 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/menubar.h"
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "store/eventlists.h"
 #include "store/events.h"
 #include "store/familyfile.h"
@@ -66,7 +68,6 @@ struct DescendantChart {
     BYTE generationCount[kMaxDepth];
     int unfold; // 0 to 2: the deepest level shown unfolded
     ProgressBar progress;
-    int barClientTop; // the bar's top in the dialog's coordinates, where its white ends
     HWND menuBar;
     PersonCache cache;
 };
@@ -83,25 +84,6 @@ CEOID EntryPersonOf(const DescendantEntry& e) {
 CEOID EntryPerson(LPARAM data) {
     return data >= 0 && data < g_chart.shownCount ? EntryPersonOf(g_chart.shown[data]) : kNoPerson;
 }
-
-// The progress bar is laid out in screen coordinates; it is drawn into the dialog's own
-// device context shifted by the dialog's position, since what is drawn on the screen's
-// context does not stay above the dialog on every platform.
-struct BarDc {
-    HWND dlg;
-    HDC dc;
-    POINT saved;
-    explicit BarDc(HWND dialog, HDC given = nullptr)
-        : dlg(given ? nullptr : dialog), dc(given ? given : GetDC(dialog)) {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        SetViewportOrgEx(dc, -r.left, -r.top, &saved);
-    }
-    ~BarDc() {
-        SetViewportOrgEx(dc, saved.x, saved.y, nullptr);
-        if (dlg) ReleaseDC(dlg, dc);
-    }
-};
 
 CEOID Root() {
     return g_chart.entries[0].path[0];
@@ -320,18 +302,18 @@ bool Scan(HWND dlg, int depth) {
     DWORD marked = 0;
     Candidate* candidates = MarkedInStoreOrder(depth, &marked);
     const DWORD total = candidates ? marked : GetRecordCount(persons);
-    BarDc bar(dlg);
-    BeginProgress(&g_chart.progress, total, bar.dc);
+    ProgressDc bar(&g_chart.progress);
+    BeginProgress(&g_chart.progress, total, bar);
     for (DWORD i = 0; i < total && g_chart.count < kEntrySlots; ++i) {
         CEOID p = candidates ? candidates[i].person : SeekToIndex(persons, i);
         if (p == 0) break;
         CEOID path[kMaxDepth] = {};
         if (p != root && MayDescend(p, depth) && DescendsWithin(p, depth, path))
             AddEntry(p, path, depth);
-        StepProgress(&g_chart.progress, i, bar.dc);
+        StepProgress(&g_chart.progress, i, bar);
     }
     if (candidates) LocalFree(candidates);
-    EndProgress(&g_chart.progress, bar.dc);
+    EndProgress(&g_chart.progress, bar);
     if (g_chart.count >= kEntrySlots) return false;
     ShowUnfoldButtons(dlg, depth);
     return true;
@@ -436,13 +418,10 @@ void OnTapped(HWND dlg, LPARAM data) {
 void SetUpTreeAndProgress(HWND dlg) {
     HWND tree = Tree(dlg);
     const int width = FitChartTree(dlg, tree, kTreeTop, kTreeMargin);
-    RECT dialog, fitted;
-    GetWindowRect(dlg, &dialog);
+    RECT fitted;
     GetWindowRect(tree, &fitted);
-    const int barTop = ChartVisibleBottom(dlg) - 7;
-    PrepareProgress(&g_chart.progress, barTop, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
-    g_chart.barClientTop = barTop - dialog.top;
+    const int barTop = ChartVisibleBottom(dlg) - kProgressAboveBottom;
+    PrepareScreenProgress(&g_chart.progress, dlg, barTop, kProgressThreshold);
     if (fitted.bottom > barTop + 1)
         MoveWindow(tree, -1, kTreeTop, width + 2, barTop + 1 - fitted.top, FALSE);
 }
@@ -487,10 +466,8 @@ void OnCommand(HWND dlg, WPARAM wParam) {
 }
 
 BOOL OnEraseBackground(HWND dlg, HDC dc) {
-    EraseTitleStrip(dc, StartupLabel(IDS_LBL_DESCENDANT_CHART), ControlLeft(dlg, IDC_UNFOLD_1));
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_chart.barClientTop);
-    BarDc bar(dlg, dc);
-    DrawProgressEmpty(&g_chart.progress, bar.dc);
+    EraseScreenBackground(dlg, dc, StartupLabel(IDS_LBL_DESCENDANT_CHART),
+                          ControlLeft(dlg, IDC_UNFOLD_1), &g_chart.progress);
     SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
     return TRUE;
 }

@@ -380,8 +380,9 @@ void OnEventCommand(HWND dlg, WPARAM wParam) {
 void OnEventInit(HWND dlg, LPARAM focus) {
     SetUp(dlg, false, IDMB_EVENT_EDITOR, IDC_EVENT_TYPE_NAME);
     SetRoleCaptions(dlg);
-    int focusId = focus == IDC_PLACE ? IDC_PLACE : IDC_DATE_QUALIFIER;
-    FocusAtEnd(dlg, focusId);
+    // The place when asked for; otherwise the first date field rather than the qualifier box,
+    // where the panel's first key would change the qualifier.
+    FocusAtEnd(dlg, focus == IDC_PLACE ? IDC_PLACE : IDC_DATE1_FIELD1);
 }
 
 void OnAttributeInit(HWND dlg) {

@@ -271,7 +271,14 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return;
     HWND control = GetDlgItem(dlg, controlId);
+    // The names are fitted in the font the menu draws them with.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    HFONT menuFont = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)
+                         ? CreateFontIndirectW(&metrics.lfMenuFont)
+                         : nullptr;
     HDC dc = GetDC(dlg);
+    HGDIOBJ oldFont = menuFont ? SelectObject(dc, menuFont) : nullptr;
     RECT dialog;
     GetClientRect(dlg, &dialog);
     g_family.menuPosition = -1;
@@ -285,6 +292,8 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
         AppendMenuW(menu, MF_STRING, kFirstPartnerEntry + k, text);
         if (c.person[k] == g_currentCouple[side]) g_family.menuPosition = k;
     }
+    if (oldFont) SelectObject(dc, oldFont);
+    if (menuFont) DeleteObject(menuFont);
     ReleaseDC(dlg, dc);
     RECT r;
     GetWindowRect(control, &r);
@@ -510,6 +519,7 @@ INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 0);
         return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam) ? TRUE : FALSE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID == IDC_COUPLE_EVENTS)

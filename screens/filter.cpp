@@ -5,11 +5,13 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "screens/criterion.h"
 #include "screens/filter_match.h"
 #include "store/familyfile.h"
@@ -54,8 +56,7 @@ void PrepareBar(HWND dlg) {
     GetWindowRect(dlg, &r);
     const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
     const int bottom = r.bottom < menuBarTop ? r.bottom : menuBarTop;
-    PrepareProgress(&g_progress, bottom - 7, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
+    PrepareScreenProgress(&g_progress, dlg, bottom - kProgressAboveBottom, kProgressThreshold);
 }
 
 void OnInitDialog(HWND dlg) {
@@ -166,11 +167,7 @@ bool OnPenDown(HWND dlg, LPARAM lParam) {
 }
 
 void OnEraseBackground(HWND dlg, HDC dc) {
-    RECT client;
-    GetClientRect(dlg, &client);
-    EraseTitleStrip(dc, StartupLabel(IDS_LBL_PERSON_FILTER), 0);
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, client.right, client.bottom);
-    DrawProgressEmpty(&g_progress);
+    EraseScreenBackground(dlg, dc, StartupLabel(IDS_LBL_PERSON_FILTER), 0, &g_progress);
 }
 } // namespace
 

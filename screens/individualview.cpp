@@ -679,6 +679,7 @@ INT_PTR CALLBACK IndividualViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     case WM_CONTEXTMENU: OnContextMenu(dlg, lParam); return TRUE;
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(dlg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_EVENT_LIST, ColumnCount(g_viewTab),
                       reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), PaintEventRow);

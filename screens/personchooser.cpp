@@ -5,7 +5,9 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/controls.h"
+#include "draw/listfit.h"
 #include "draw/progress.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
@@ -72,8 +74,8 @@ void OnNewPerson(HWND dlg) {
 }
 
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
-    if (hdr->idFrom != IDC_CHOOSER_LIST || hdr->code != NM_CLICK) return 0;
-    DWORD position = PersonListPosition(reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem);
+    if (hdr->idFrom != IDC_CHOOSER_LIST) return 0;
+    DWORD position = PersonListPosition(ListActionRow(hdr));
     if (position == kNoPosition) return 0;
     g_chosenPosition = position;
     ClearListSelection(List(dlg));
@@ -129,16 +131,15 @@ INT_PTR CALLBACK PersonChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_CHOOSER_LIST,
                                reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        EraseTitleStrip(dc, StartupLabel(IDS_LBL_CHOOSE_PERSON), 0);
-        FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-        DrawProgressEmpty(&g_progress);
+        EraseScreenBackground(dlg, reinterpret_cast<HDC>(wParam),
+                              StartupLabel(IDS_LBL_CHOOSE_PERSON), 0, &g_progress);
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
         return TRUE;
     }

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/settings.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/listfit.h"
@@ -133,10 +134,7 @@ void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
     const int widths[kPersonColumns] = {width - GetSystemMetrics(SM_CXVSCROLL) - 65, 29, 5, 29};
     const int formats[kPersonColumns] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_LEFT};
     InsertListColumns(list, widths, formats, kPersonColumns);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(bar, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
+    PrepareListProgress(bar, dlg, list, kProgressThreshold);
 }
 
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,
@@ -204,9 +202,6 @@ void RebuildList(HWND dlg) {
     ShowControl(dlg, IDC_FILTER_OFF, filtered);
     SetCount(dlg, rows);
     MenuItemEnabled(g_menuBar, IDM_INDEX_TOOLS, IDM_FIND, rows > 0);
-    // The title is cut before the count, or before the filter-off button while it shows.
-    RECT strip = {0, 0, g_screenWidth, kTitleStripHeight};
-    RedrawWindow(dlg, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // Paints the screen while its rows stay blank, then the rows: rebuilt, or the visible ones
@@ -374,27 +369,23 @@ void OnCommand(HWND dlg, WPARAM wParam) {
     CommonCommand(dlg, wParam);
 }
 
+// A tapped row, or the selected one when the action key is pressed, opens its person; the row
+// stays the list's focused row, from which the arrow and page keys go on.
 LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
-    if (hdr->idFrom != IDC_PERSON_LIST || hdr->code != NM_CLICK) return 0;
-    int row = reinterpret_cast<const NMITEMACTIVATE*>(hdr)->iItem;
+    if (hdr->idFrom != IDC_PERSON_LIST) return 0;
+    int row = ListActionRow(hdr);
     DWORD position = PersonListPosition(row);
     if (position == kNoPosition) return 0;
-    ClearListSelection(List(dlg));
+    ClearListSelection(hdr->hwndFrom);
+    FocusListRow(hdr->hwndFrom, row);
     OpenPerson(dlg, position, 0);
     return 0;
 }
 
-// The title ends before the count, or before the filter-off button while it is shown.
-int TitleLimit(HWND dlg) {
-    int id = IsWindowVisible(GetDlgItem(dlg, IDC_FILTER_OFF)) ? IDC_FILTER_OFF : IDC_PERSON_COUNT;
-    return ControlLeft(dlg, id);
-}
-
-// The dialog clips its children (WS_CLIPCHILDREN), so the strip never paints over the count.
+// The title ends before the count; the dialog clips its children (WS_CLIPCHILDREN), so the
+// strip never paints over the count or the filter-off button.
 void OnEraseBackground(HWND dlg, HDC dc) {
-    EraseTitleStrip(dc, g_openBaseName, TitleLimit(dlg));
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-    DrawProgressEmpty(&g_progress);
+    EraseScreenBackground(dlg, dc, g_openBaseName, ControlLeft(dlg, IDC_PERSON_COUNT), &g_progress);
 }
 } // namespace
 
@@ -405,6 +396,7 @@ INT_PTR CALLBACK PersonIndexProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_PERSON_LIST,

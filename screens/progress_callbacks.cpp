@@ -1,5 +1,19 @@
-// Adapts the record layer's progress reports to a progress bar.
+// A screen's progress bar: where it stands, and the record layer's reports adapted to it.
 #include "screens/progress_callbacks.h"
+
+#include "app/globals.h"
+#include "draw/colours.h"
+
+void PrepareScreenProgress(ProgressBar* bar, HWND dlg, int top, DWORD threshold) {
+    PrepareProgress(bar, top, kProgressHeight, g_screenWidth, SexColour(COLOUR_QUALIFIED),
+                    threshold, dlg);
+}
+
+void PrepareListProgress(ProgressBar* bar, HWND dlg, HWND list, DWORD threshold) {
+    RECT r;
+    GetWindowRect(list, &r);
+    PrepareScreenProgress(bar, dlg, r.bottom - 1, threshold);
+}
 
 namespace {
 void Start(void* bar, DWORD range) {

@@ -28,7 +28,6 @@
 namespace {
 constexpr int kListTop = 49;
 constexpr int kListMargin = 26;
-constexpr int kRowHeight = 15;
 
 // One relationship screen is open at a time; the painter reads these while it draws.
 struct RelationScreen {
@@ -50,7 +49,7 @@ int TopRow(HWND list) {
 // The line between the two columns, below the top couple row; only for two lines of descent.
 void DrawConnector(HWND list, HDC dc, int x) {
     if (!g_relation.twoBranch) return;
-    MoveToEx(dc, x, TopRow(list) == 0 ? kRowHeight : 0, nullptr);
+    MoveToEx(dc, x, TopRow(list) == 0 ? kListRowHeight : 0, nullptr);
     LineTo(dc, x, g_screenHeight - SHELL_MENUBAR_HEIGHT);
 }
 
@@ -88,8 +87,12 @@ void RelateAndShow(HWND dlg) {
     ShowResult(dlg);
 }
 
+// Each text is fitted in the font it is drawn with: an underlined name in the underlined
+// system font, which is larger than the list's.
 void DrawPiece(HWND list, HDC dc, int row, int slot, const RelationPiece& piece, LONG left,
                const RECT& rowRect) {
+    HFONT saved = nullptr, made = nullptr;
+    if (piece.underline) UnderlinedText(true, dc, &saved, &made);
     wchar_t text[kDisplayNameChars];
     int colour = piece.colour;
     if (slot == REL_SLOT_EQUALS) {
@@ -107,8 +110,6 @@ void DrawPiece(HWND list, HDC dc, int row, int slot, const RelationPiece& piece,
     }
     if (colour == kOwnSexColour) colour = COLOUR_NEUTRAL;
     RECT box = {left + piece.left, rowRect.top, left + piece.right, rowRect.bottom};
-    HFONT saved = nullptr, made = nullptr;
-    if (piece.underline) UnderlinedText(true, dc, &saved, &made);
     SetTextColor(dc, SexColour(colour));
     SetDrawnCell(list, row, slot);
     DrawCellText(dc, text, &box, piece.align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -212,12 +213,7 @@ INT_PTR CALLBACK RelationshipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnListNotify(dlg, hdr));
         return TRUE;
     }
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlID != IDC_RELATION_LIST) return FALSE;
-        measure->itemHeight = kRowHeight;
-        return TRUE;
-    }
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_RELATION_LIST, 1, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintRelationRow);

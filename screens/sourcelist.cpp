@@ -5,6 +5,7 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "draw/background.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/listfit.h"
@@ -13,6 +14,7 @@
 #include "draw/rowpainters.h"
 #include "draw/titlestrip.h"
 #include "rsrc/resource.h"
+#include "screens/progress_callbacks.h"
 #include "store/citations.h"
 #include "store/familyfile.h"
 #include "store/navigation.h"
@@ -32,7 +34,6 @@ ProgressBar g_progress;
 constexpr DWORD kProgressThreshold = 200;
 // The list and its progress band end above the menu bar.
 constexpr int kListMargin = SHELL_MENUBAR_HEIGHT;
-constexpr int kRowInset = 3;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_SOURCE_LIST);
@@ -51,10 +52,7 @@ void SetUpList(HWND dlg) {
     col.cx = width - GetSystemMetrics(SM_CXVSCROLL);
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    RECT r;
-    GetWindowRect(list, &r);
-    PrepareProgress(&g_progress, r.bottom - 1, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED),
-                    kProgressThreshold);
+    PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
 void FillList(HWND dlg) {
@@ -62,13 +60,6 @@ void FillList(HWND dlg) {
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     DWORD count = GetRecordCount(Sources());
     SendMessageW(list, LVM_SETITEMCOUNT, count == 0xFFFFFFFF ? 0 : count, 0);
-}
-
-// The row painter's title, kept clear of the screen's left edge (the list starts at x = -1).
-void PaintRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
-    RECT inset = *rect;
-    inset.left += kRowInset;
-    PaintSourceRow(item, row, column, &inset);
 }
 
 // Manage mode: the tapped source in the editor; deleted when the user confirmed it there.
@@ -110,12 +101,6 @@ LRESULT OnNotify(HWND dlg, const NMHDR* hdr) {
     return 0;
 }
 
-void OnEraseBackground(HDC dc) {
-    EraseTitleStrip(dc, StartupLabel(IDS_LBL_SOURCES), 0);
-    FillBelowTitle(dc, 0, kTitleStripHeight + 1, g_screenWidth, g_screenHeight);
-    DrawProgressEmpty(&g_progress);
-}
-
 INT_PTR CALLBACK SourceListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
@@ -126,12 +111,14 @@ INT_PTR CALLBACK SourceListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         FillList(dlg);
         return TRUE;
     case WM_ERASEBKGND:
-        OnEraseBackground(reinterpret_cast<HDC>(wParam));
+        // The title strip and the background; the band shows only while a deletion runs.
+        EraseScreenBackground(dlg, reinterpret_cast<HDC>(wParam), StartupLabel(IDS_LBL_SOURCES), 0);
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_SOURCE_LIST, 1, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
-                      PaintRow);
+                      PaintSourceRow);
         return TRUE;
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));

@@ -120,6 +120,7 @@ INT_PTR CALLBACK EventTypeChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
     case WM_NOTIFY:
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
+    case WM_MEASUREITEM: return MeasureListRow(lParam);
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_TYPE_LIST, 2, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintTypeRow);

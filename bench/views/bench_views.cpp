@@ -65,7 +65,7 @@ HWND Create(int dialogId, DLGPROC proc) {
     return dlg;
 }
 
-std::wstring Text(HWND dlg, int id) {
+std::wstring ControlText(HWND dlg, int id) {
     wchar_t text[64];
     GetDlgItemTextW(dlg, id, text, 64);
     return text;
@@ -139,8 +139,8 @@ bool BenchIndividualView(int runs) {
         drawn.push_back(t2 - t0);
         if (i == 0) {
             printf("  Paul's view: %d rows, brothers and sisters \"%ls\"\n",
-                   Rows(dlg, IDC_EVENT_LIST), Text(dlg, IDC_SIBLING_COUNT).c_str());
-            if (Rows(dlg, IDC_EVENT_LIST) != 40 || Text(dlg, IDC_SIBLING_COUNT) != L"12")
+                   Rows(dlg, IDC_EVENT_LIST), ControlText(dlg, IDC_SIBLING_COUNT).c_str());
+            if (Rows(dlg, IDC_EVENT_LIST) != 40 || ControlText(dlg, IDC_SIBLING_COUNT) != L"12")
                 return false;
         }
         int row = RowOf(dlg, IDC_EVENT_LIST, sonBirth);
@@ -179,9 +179,10 @@ bool BenchFamilyView(int runs) {
     if (!dlg) return false;
     printf("  Hal and Ann: %d children, %d couple events, wives \"%ls\", husbands \"%ls\"\n",
            Rows(dlg, IDC_CHILDREN), Rows(dlg, IDC_COUPLE_EVENTS),
-           Text(dlg, IDC_WIFE_CANDIDATES).c_str(), Text(dlg, IDC_HUSBAND_CANDIDATES).c_str());
-    if (Rows(dlg, IDC_CHILDREN) != 12 || Text(dlg, IDC_WIFE_CANDIDATES) != L"3" ||
-        Text(dlg, IDC_HUSBAND_CANDIDATES) != L"3")
+           ControlText(dlg, IDC_WIFE_CANDIDATES).c_str(),
+           ControlText(dlg, IDC_HUSBAND_CANDIDATES).c_str());
+    if (Rows(dlg, IDC_CHILDREN) != 12 || ControlText(dlg, IDC_WIFE_CANDIDATES) != L"3" ||
+        ControlText(dlg, IDC_HUSBAND_CANDIDATES) != L"3")
         return false;
     std::vector<double> refresh, drawn;
     for (int i = 0; i < runs; ++i) {

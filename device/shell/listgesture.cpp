@@ -1,9 +1,10 @@
 // Tap-and-hold on the list views and tree views of a screen: NM_RECOGNIZEGESTURE and
-// WM_CONTEXTMENU to the parent, while a quick tap stays an ordinary click.
+// WM_CONTEXTMENU to the parent, while a quick tap stays an ordinary click. The hook also
+// paints a list's border the device's way (listframe.cpp).
 #include "device/shell/shellint.h"
 #include "device/shell/subclass.h"
+#include <unordered_set>
 #include <windowsx.h>
-
 
 static DWORD_PTR ItemAt(HWND control, POINT pt) {
     wchar_t cls[32];
@@ -35,8 +36,21 @@ static void ReportHold(HWND control, POINT pt) {
         SendMessageW(parent, WM_CONTEXTMENU, (WPARAM)control, MAKELPARAM(screen.x, screen.y));
 }
 
+// The hooked list views with a border (one user-interface thread).
+static std::unordered_set<HWND> g_bordered;
+
+static bool IsListView(HWND hwnd) {
+    wchar_t cls[32];
+    return GetClassNameW(hwnd, cls, ARRAYSIZE(cls)) && _wcsicmp(cls, WC_LISTVIEWW) == 0;
+}
+
 static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_NCPAINT: {
+        LRESULT r = ShellCallOriginal(hwnd, msg, wParam, lParam);
+        if (g_bordered.count(hwnd)) ShellPaintListBorder(hwnd);
+        return r;
+    }
     case WM_LBUTTONDOWN: {
         POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         POINT screen = pt;
@@ -54,11 +68,22 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_RBUTTONUP: return 0; // the press has already opened the context menu
-    case WM_NCDESTROY: return ShellEndSubclass(hwnd, msg, wParam, lParam);
+    case WM_GETDLGCODE: {
+        // The action key (Return) reaches a list, which tells its screen (NM_RETURN), instead
+        // of pressing the screen's OK.
+        LRESULT code = ShellCallOriginal(hwnd, msg, wParam, lParam);
+        const MSG* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
+            (m->wParam == VK_RETURN || m->wParam == L'\r') && IsListView(hwnd))
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_NCDESTROY: g_bordered.erase(hwnd); return ShellEndSubclass(hwnd, msg, wParam, lParam);
     }
     return ShellCallOriginal(hwnd, msg, wParam, lParam);
 }
 
 void ShellHookGestures(HWND control) {
     ShellSubclass(control, GestureHook);
+    if (IsListView(control) && ShellFlattenListBorder(control)) g_bordered.insert(control);
 }

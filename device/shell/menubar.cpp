@@ -20,7 +20,8 @@ struct MenuBar {
     HMENU menu; // the resource's menu: top-level items are the buttons
     HWND parent;
     HWND toolbar;
-    bool hidden; // made with SHCMBF_HIDDEN: never shown
+    bool hidden;    // made with SHCMBF_HIDDEN: never shown
+    bool sipButton; // shows the input panel's button (not made with SHCMBF_HIDESIPBUTTON)
 };
 
 // The bars of the process in the order they were made (one per open screen; the shell's
@@ -102,6 +103,32 @@ void EraseBar(HWND hwnd, HDC dc) {
     FillRect(dc, &edge, line);
 }
 
+// The input panel's button stands at the right end of the bars' window while the bar shown
+// wants it.
+bool SipButtonWanted() {
+    MenuBar* bar = g_shown ? BarOfToolbar(g_shown) : nullptr;
+    return bar && bar->sipButton;
+}
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    // A tap on the bars leaves the activation, and so the keyboard focus, with the screen.
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: EraseBar(hwnd, (HDC)wParam); return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (SipButtonWanted()) SipButtonPaint(hwnd, dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        if (SipButtonWanted()) SipButtonPress(hwnd, lParam);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
 LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MenuBar* bar = BarOfToolbar(hwnd);
     if (bar) {
@@ -109,6 +136,7 @@ LRESULT CALLBACK BarHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SHCMBM_GETSUBMENU: return (LRESULT)PopupOf(bar, (UINT)lParam);
         case SHCMBM_GETMENU: return (LRESULT)bar->menu;
         case WM_ERASEBKGND: EraseBar(hwnd, (HDC)wParam); return 1;
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE; // as the bars' window (HostProc)
         case WM_NCDESTROY: {
             std::erase(g_bars, bar);
             if (bar->menu) DestroyMenu(bar->menu);
@@ -207,10 +235,19 @@ void MenuBarRefresh() {
     MenuBar* pick = BarToShow();
     HWND show = pick ? pick->toolbar : nullptr;
     if (show != g_shown) {
-        // The new bar first, so the window never shows an empty moment.
-        if (show) ShowWindow(show, SW_SHOWNA);
-        if (g_shown) ShowWindow(g_shown, SW_HIDE);
+        const bool wanted = SipButtonWanted();
+        // The new bar first, so the window never shows an empty moment. A bar hidden under
+        // the pen never hears that the pen left it: no button of either stays lit.
+        if (show) {
+            SendMessageW(show, TB_SETHOTITEM, (WPARAM)-1, 0);
+            ShowWindow(show, SW_SHOWNA);
+        }
+        if (g_shown) {
+            ShowWindow(g_shown, SW_HIDE);
+            SendMessageW(g_shown, TB_SETHOTITEM, (WPARAM)-1, 0);
+        }
         g_shown = show;
+        if (SipButtonWanted() != wanted) SipButtonChanged();
     }
     if (!g_host || (show != nullptr) == (IsWindowVisible(g_host) != FALSE)) return;
     if (show)
@@ -247,7 +284,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     static bool classesReady = [] {
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
-        return ShellRegisterClass(kHostClass, DefWindowProcW);
+        return ShellRegisterClass(kHostClass, HostProc);
     }();
     bool hidden = (info->dwFlags & SHCMBF_HIDDEN) != 0;
     HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -261,14 +298,17 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
                                  SHELL_MENUBAR_HEIGHT, nullptr, nullptr, inst, nullptr);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_NORESIZE |
                   CCS_NOPARENTALIGN | CCS_NODIVIDER;
-    HWND toolbar = g_host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, w,
-                                            SHELL_MENUBAR_HEIGHT, g_host, nullptr, inst, nullptr)
-                          : nullptr;
+    // The bar leaves the input panel's button its place at the right end.
+    HWND toolbar =
+        g_host ? CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, w - SHELL_SIP_BUTTON_WIDTH,
+                                 SHELL_MENUBAR_HEIGHT, g_host, nullptr, inst, nullptr)
+               : nullptr;
     if (!toolbar) {
         if (menu) DestroyMenu(menu);
         return FALSE;
     }
-    g_bars.push_back(new MenuBar{menu, parent, toolbar, hidden});
+    g_bars.push_back(
+        new MenuBar{menu, parent, toolbar, hidden, !(info->dwFlags & SHCMBF_HIDESIPBUTTON)});
     ShellSubclass(toolbar, BarHook);
     SendMessageW(toolbar, TB_SETPARENT, (WPARAM)g_relay, 0);
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);

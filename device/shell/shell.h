@@ -17,6 +17,10 @@
 #define SHELL_NAVBAR_HEIGHT 26
 #define SHELL_MENUBAR_HEIGHT 26
 #define SHELL_SIP_HEIGHT 80
+// The input panel's button at the right end of the menu bar, and its keyboard sign.
+#define SHELL_SIP_BUTTON_WIDTH 26
+#define SHELL_SIP_ICON_WIDTH 17
+#define SHELL_SIP_ICON_HEIGHT 11
 
 // The screen's size in pixels.
 int ShellScreenWidth();
@@ -95,7 +99,10 @@ typedef SHMENUBARINFO* PSHMENUBARINFO;
 // ready for TB_ADDBUTTONS. hwndMB receives the bar: a toolbar control (TOOLBARCLASSNAME),
 // so TB_SETSTATE, TB_HIDEBUTTON, TB_ADDBUTTONS and the other toolbar messages work on it
 // with the button ids. The bar is a child of the parent and is destroyed with it. False
-// when the resource cannot be loaded (hwndMB is then NULL).
+// when the resource cannot be loaded (hwndMB is then NULL). Unless made with
+// SHCMBF_HIDESIPBUTTON, the bar shows the input panel's button at its right end
+// (SHELL_SIP_BUTTON_WIDTH wide, beside the buttons); a tap on it puts the panel up, or down
+// when it is up (SipShowIM, with WM_SETTINGCHANGE to the screens).
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // The menu bar of a screen (its toolbar), or NULL.

@@ -32,6 +32,14 @@ void MenuBarRefresh();
 // Destroys the menu bars of a screen that is being destroyed.
 void MenuBarScreenGone(HWND screen);
 
+// The input panel's button in the menu bars' window (sipbutton.cpp): its rectangle in the
+// window, its painting, a press at a client point of the window (false when it is not on the
+// button), and a repaint after the panel went up or down.
+RECT SipButtonRect(HWND host);
+void SipButtonPaint(HWND host, HDC dc);
+bool SipButtonPress(HWND host, LPARAM point);
+void SipButtonChanged();
+
 // Cuts the input panel's rectangle out of the screen's window while the panel is shown,
 // and gives the screen its whole window back while it is hidden. Under Wine the host
 // display stacks a window it shows above every other, whatever the window order says, so
@@ -43,8 +51,14 @@ void SipClipScreen(HWND dlg);
 // the pen moves away first. The releasing WM_LBUTTONUP stays in the queue.
 bool ShellWaitForHold(HWND hwnd, POINT screenPt, DWORD delayMs);
 
-// Makes a list view or tree view report tap-and-hold to its parent.
+// Makes a list view or tree view report tap-and-hold to its parent; a list view with a
+// border gets the device's border (below).
 void ShellHookGestures(HWND control);
+// A list view that the dialog manager gave a 3-D client edge for its border gets a plain
+// one-pixel border back; true when the list has a border.
+bool ShellFlattenListBorder(HWND list);
+// Draws the list's one-pixel border in black (after its own non-client painting).
+void ShellPaintListBorder(HWND list);
 
 // Set while a screen's right press is being handed to its dialog procedure as a left press:
 // SHRecognizeGesture then recognises a hold at once and clears it.

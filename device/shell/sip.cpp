@@ -206,6 +206,7 @@ BOOL SipShowIM(DWORD flags) {
         ShowWindow(g_panel, SW_HIDE);
     }
     g_shown = show;
+    SipButtonChanged();
     NavBarForEachScreen(SipClipScreen);
     EnumThreadWindows(GetCurrentThreadId(), Notify, 0);
     return TRUE;

@@ -1,5 +1,7 @@
 // A memory device context with Tahoma 8, the dialog font of the device, for measuring.
 #pragma once
+#include "draw/textfit.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,11 +27,10 @@ class TahomaDc : public ::testing::Test {
         if (font) DeleteObject(font);
         if (dc) DeleteDC(dc);
     }
-    // Width of a text as this context measures it.
+    // Width of a text as this context draws it (the fitting's measure, which the text fitting
+    // tests check against the drawn pixels).
     int W(const std::wstring& text) {
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        return size.cx;
+        return TextRunWidth(dc, text.c_str(), static_cast<int>(text.size()));
     }
 
     HDC dc = nullptr;

@@ -5,6 +5,7 @@
 #include "draw/drawlog.h"
 #include "draw/ownerdraw.h"
 #include "draw/rowpainters.h"
+#include "draw/textfit.h"
 #include "rsrc/resource.h"
 #include "store/records.h"
 #include "store/sources.h"
@@ -71,8 +72,10 @@ class RowPainters : public IndexTest {
         PaintPersonCell(item, static_cast<DWORD>(item->itemData), column, rect);
     }
 
+    // As the dispatcher gives them for column widths 143, 29, 5 and 29: column 0 keeps an
+    // inset of 3 pixels at both ends.
     const std::vector<RECT> kPersonColumns = {
-        {3, 0, 140, 15}, {140, 0, 169, 15}, {169, 0, 174, 15}, {174, 0, 203, 15}};
+        {3, 0, 140, 15}, {143, 0, 172, 15}, {172, 0, 177, 15}, {177, 0, 206, 15}};
     const std::vector<RECT> kEventColumns = {{3, 0, 38, 15}, {38, 0, 110, 15}, {110, 0, 237, 15}};
 };
 
@@ -154,14 +157,26 @@ TEST_F(RowPainters, TheFourthValueOfTheSexBitsReadsAsUnknown) {
     EXPECT_EQ(SexOfFlags(0x100 | kPersonFilterMatch), SEX_FEMALE);
 }
 
+// Column 0's name is fitted to the rectangle's right edge (140, less the margin of 1): drawn
+// from x = 3 it ends before column 1 at 143.
 TEST_F(RowPainters, PersonListNameFitsItsColumnAndMissingRowsDrawNothing) {
     CEOID p = Person(L"Featherstonehaughs", L"Bartholomew", SEX_MALE);
     std::vector<Cell> row = PersonRow(PersonPosition(p));
     ASSERT_TRUE(row[0].drawn);
-    SIZE size;
-    GetTextExtentPoint32W(dc, row[0].text.c_str(), static_cast<int>(row[0].text.size()), &size);
-    EXPECT_LE(size.cx, 137 - 1) << "the name stays inside column 0";
+    EXPECT_LE(TextWidth(dc, row[0].text.c_str()), 140 - 1) << "the name stays inside column 0";
     EXPECT_EQ(row[0].text.substr(0, 19), L"Featherstonehaughs,");
+
+    // A name that needs more than the rectangle's width (137) but not more than its right edge
+    // is shown whole.
+    std::wstring given = L"Wil";
+    while (TextWidth(dc, (L"Featherstonehaugh, " + given + L"i").c_str()) <= 140 - 1)
+        given += L'i';
+    const std::wstring whole = L"Featherstonehaugh, " + given;
+    ASSERT_GT(TextWidth(dc, whole.c_str()), 137 - 1);
+    ASSERT_LE(TextWidth(dc, whole.c_str()), 140 - 1);
+    ASSERT_LE(given.size(), 20u);
+    CEOID q = Person(L"Featherstonehaugh", given.c_str(), SEX_FEMALE);
+    ExpectCell(PersonRow(PersonPosition(q))[0], whole, COLOUR_FEMALE, "the whole name");
 
     // A position past the last record: no cell is drawn at all.
     for (const Cell& cell : PersonRow(5))
@@ -290,6 +305,11 @@ TEST_F(RowPainters, SiblingRowsMarkHalfBrothersAndSisters) {
     ExpectCell(EventRow(birthOf(viaFather))[0], sib + f, COLOUR_NEUTRAL, "through the father");
     ExpectCell(EventRow(birthOf(viaMother))[0], sib + m, COLOUR_NEUTRAL, "through the mother");
     ExpectCell(EventRow(adoptedViaMother)[0], adp + m, COLOUR_NEUTRAL, "adopted by the mother");
+
+    // No father recorded for either child: they share only their mother.
+    CEOID fatherless = Person(L"Jones", L"Tom", SEX_MALE, kNoPerson, mother);
+    g_currentCouple[0] = kNoPerson;
+    ExpectCell(EventRow(birthOf(fatherless))[0], sib + m, COLOUR_NEUTRAL, "no father recorded");
 }
 
 TEST_F(RowPainters, ChildSourceAndLifespanRows) {

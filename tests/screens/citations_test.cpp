@@ -3,6 +3,7 @@
 // after.
 #include "tests/screens/harness.h"
 #include "tests/screens/index_people.h"
+#include "tests/screens/screenshot_pixels.h"
 
 #include "device/system/profile.h"
 #include "rsrc/resource.h"
@@ -366,6 +367,62 @@ TEST(Citations, HelpOnQualityShowsTheQualitySectionOfTheHelpFile) {
          {L"0 \u2013 Not assessed", L"1 \u2013 Unreliable", L"2 \u2013 Questionable",
           L"3 \u2013 Secondary", L"4 \u2013 Primary"})
         EXPECT_NE(help.text.find(level), std::wstring::npos) << "missing: " << level;
+}
+
+// The viewer started from the details: read-only text with no caret in it, a margin round the
+// text, and gone once the program has ended (the driver's Exit).
+TEST(Citations, TheHelpViewerHasNoCaretAMarginAndClosesWithTheProgram) {
+    std::wstring dev = FreshDevice("citations-help-closes");
+    MakeAda({{L"cited"}}, {});
+    std::atomic<HWND> viewer{nullptr};
+    std::atomic<bool> caret{false};
+    std::thread watch([&] {
+        HDESK desk = nullptr;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !viewer; Sleep(50)) {
+            if (!desk) desk = OpenDesktopW(L"Kinfolio", 0, FALSE, GENERIC_ALL);
+            HWND found = nullptr;
+            if (desk)
+                EnumDesktopWindows(
+                    desk,
+                    [](HWND wnd, LPARAM param) -> BOOL {
+                        HWND text = GetDlgItem(wnd, 100);
+                        wchar_t cls[16] = L"";
+                        if (!text || !GetClassNameW(text, cls, 16) || lstrcmpiW(cls, L"Edit") != 0)
+                            return TRUE;
+                        *reinterpret_cast<HWND*>(param) = wnd;
+                        return FALSE;
+                    },
+                    reinterpret_cast<LPARAM>(&found));
+            if (!found) continue;
+            Sleep(1000); // its set-up done
+            GUITHREADINFO gui{};
+            gui.cbSize = sizeof gui;
+            if (GetGUIThreadInfo(GetWindowThreadProcessId(found, nullptr), &gui))
+                caret = gui.hwndCaret && (gui.flags & GUI_CARETBLINKING);
+            viewer = found;
+        }
+        if (desk) CloseDesktop(desk);
+    });
+    const std::string shot = Shot(dev, "help-viewer");
+    Expect(
+        RunScript(dev, Ids(kOpen + kDetails + "tap $HELP\nwait 2000\nscreenshot " + shot + "\n")));
+    watch.join();
+    ASSERT_NE(viewer.load(), nullptr) << "the viewer was not seen";
+    EXPECT_FALSE(caret) << "a caret shows in the read-only text";
+    bool gone = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && !gone; Sleep(50))
+        gone = !IsWindow(viewer);
+    EXPECT_TRUE(gone) << "the viewer keeps running after the program";
+    if (!gone) PostMessageW(viewer, WM_COMMAND, IDOK, 0);
+
+    // Its text starts a margin away from the screen's left edge and from the title bar (26).
+    ScreenPixels pixels = ReadScreenshot(shot);
+    ASSERT_EQ(pixels.width, 240);
+    EXPECT_GE(pixels.InkLeft(0, 200, 26, 300), 6);
+    int top = -1;
+    for (int y = 26; y < 300 && top < 0; ++y)
+        if (pixels.InkLeft(0, 200, y, y + 1) >= 0) top = y;
+    EXPECT_GE(top, 26 + 4);
 }
 
 TEST(Citations, ARefusedDateKeepsTheDetailsOpenAndWritesNothing) {

@@ -98,7 +98,7 @@ TEST(EventEditor, MarriageForTheHusbandAndForTheWife) {
         "expect hidden $CAP2\nexpect hidden $SLOT2\nexpect hidden $PICK2\n"
         "expect text $PLACE \"Leeds\"\nexpect text $QUAL \"Exact\"\n"
         "expect text $D1A \"06\"\nexpect text $D1B \"00\"\nexpect text $D1C \"1955\"\n"
-        "expect focus $QUAL\nexpect hidden $NOTE_IND\n"
+        "expect focus $D1A\nexpect hidden $NOTE_IND\n"
         "screenshot " +
         ShotPath(dev, "event-editor.png") +
         "\n"

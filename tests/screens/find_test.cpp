@@ -43,8 +43,9 @@ TEST(FindPerson, EmptySurnameIsRefusedThenTheSearchReturnsToTheIndex) {
                            "expect text $GIVEN \"abcdefghijklmnopqrst\"\nclear $GIVEN\n"
                            "type $SURNAME \"smith\"\ntype $GIVEN \"jo\"\nok\nexpect dialog $INDEX\n"
                            "expect rows $LIST 30\n"
-                           // The found row goes to the top, or the last page is shown.
-                           "expect top $LIST 13\n"
+                           // The found row goes to the top, or the last page (16 rows) is
+                           // shown.
+                           "expect top $LIST 14\n"
                            "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"adams\"\n"
                            "type $GIVEN \"john\"\nok\nexpect dialog $INDEX\nexpect top $LIST 10\n"
                            "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"Zz\"\n"

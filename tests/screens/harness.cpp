@@ -88,8 +88,10 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     std::wstring exe = BinFolder() + L"\\kinfolio.exe";
     std::wstring errPath = device + L"-stderr.txt";
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0,
-                             nullptr);
+    // Shared for writing: the desktop's process of the run before may still hold it, having
+    // inherited it, and the file must still be made new for this run's report.
+    HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &sa, CREATE_ALWAYS, 0, nullptr);
     SetEnvironmentVariableW(L"KINFOLIO_DEVICE", device.c_str());
     SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", scriptPath.empty() ? nullptr : scriptPath.c_str());
     std::wstring line = L"\"" + exe + L"\"";

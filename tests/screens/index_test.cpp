@@ -38,6 +38,7 @@ std::string Ids(const std::string& script) {
                                {"MALE", IDC_SEX_MALE},
                                {"FEMALE", IDC_SEX_FEMALE},
                                {"FILES", IDC_FAMILY_FILE_LIST},
+                               {"NAME", IDC_PERSON_NAME},
                            });
 }
 
@@ -244,4 +245,32 @@ TEST(PersonIndex, LivingOnlyFilterAndItsOffButton) {
                          "expect row $LIST 1 col 0 \"Dale, Dot\"\n"
                          "tap $FILTER_OFF\nexpect rows $LIST 5\nexpect text $COUNT \"5\"\n"
                          "expect hidden $FILTER_OFF\nexpect row $LIST 4 col 0 \"Evans, Eve\"\n")));
+}
+
+// The keys work the list as in any list: after a tapped person the arrow and page keys go on
+// from that row, and the action key opens the selected person instead of closing the family
+// file.
+TEST(PersonIndex, ArrowPageAndActionKeys) {
+    std::wstring dev = FreshDevice("index-keys");
+    std::vector<TestPerson> people;
+    std::vector<std::wstring> given;
+    for (int i = 0; i < 60; ++i)
+        given.push_back(L"P" + std::to_wstring(10 + i)); // row i shows P(10 + i)
+    for (const std::wstring& g : given)
+        people.push_back({L"Wood", g.c_str(), SEX_MALE});
+    ASSERT_EQ(MakeFamilyFile(L"Family", people).size(), 60u);
+    // The action key on the row below the tapped one, then the page keys over 16 whole rows.
+    Expect(
+        RunScript(dev, Ids("expect dialog $INDEX\ntap $LIST row 30\nexpect dialog $VIEW\n"
+                           "expect text $NAME \"P40 Wood\"\nok\nexpect dialog $INDEX\n"
+                           "key down\nkey return\nexpect dialog $VIEW\n"
+                           "expect text $NAME \"P41 Wood\"\nok\nexpect dialog $INDEX\n"
+                           "expect top $LIST 16\n"
+                           "key pagedown\nexpect top $LIST 31\n"
+                           "key up 3\nexpect top $LIST 31\n"
+                           "key return\nexpect dialog $VIEW\nexpect text $NAME \"P53 Wood\"\n"
+                           "ok\nexpect dialog $INDEX\n"
+                           "key home\nexpect top $LIST 0\n"
+                           "key return\nexpect dialog $VIEW\nexpect text $NAME \"P10 Wood\"\nok\n"
+                           "expect dialog $INDEX\nexpect rows $LIST 60\n")));
 }

@@ -41,7 +41,7 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               // the place, not the father.
                               "tap $LIST row 1 col 1\n"
                               "expect dialog $EDITOR\n"
-                              "expect focus $QUAL\n"
+                              "expect focus $DATE1\n"
                               "ok\n"
                               "expect dialog $VIEW\n"
                               "tap $LIST row 0 col 2\n"
@@ -95,6 +95,19 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
     // The driver ends with Exit: the last view is the person shown then.
     EXPECT_EQ(first, frank);
     EXPECT_EQ(second, 0u);
+}
+
+// With no father recorded for either, a brother shares only the mother: "SibM", not "SibF".
+TEST(IndividualView, ChildrenOfAMotherAloneAreRelatedThroughHer) {
+    std::wstring dev = StartFamily("view-sibm");
+    CEOID mary = AddPerson(L"Mary", L"Hill", SEX_FEMALE, kNoPerson, kNoPerson, 1902);
+    CEOID paul = AddPerson(L"Paul", L"Hill", SEX_MALE, kNoPerson, mary, 1930);
+    AddPerson(L"Ben", L"Hill", SEX_MALE, kNoPerson, mary, 1932);
+    EndFamily(paul, 0);
+    Expect(RunScript(dev, Ids("expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n"
+                              "expect text $SIBLINGS \"1\"\ntap $TABS\nexpect rows $LIST 1\n"
+                              "expect row $LIST 0 col 0 \"SibM\"\n"
+                              "expect row $LIST 0 col 2 \"Ben Hill\" colour blue\n")));
 }
 
 TEST(IndividualView, TwentyFiveBrothersAndSistersShowTwentyAndPlus) {

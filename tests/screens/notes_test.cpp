@@ -122,6 +122,21 @@ TEST(Notes, TypedTextIsKeptAndShowsTheIndicator) {
     EXPECT_EQ(pages[0].text, L"Wrote the first program.");
 }
 
+// A typed line break is one line break, where it was typed, both on the screen and in the
+// stored page.
+TEST(Notes, TypedLinesKeepTheirBreaks) {
+    std::wstring dev = FreshDevice("notes-lines");
+    CEOID ada = MakeAda(dev, {});
+    Expect(RunScript(dev, Ids(kOpen + "type $TEXT \"Born in London.\\nMarried 1835.\"\n"
+                                      "expect text $TEXT \"Born in London.\\nMarried 1835.\"\n"
+                                      "type $TEXT \" Three children.\\n\"\n"
+                                      "expect text $TEXT \"Born in London.\\nMarried 1835. Three "
+                                      "children.\\n\"\nok\nexpect dialog $VIEW\n")));
+    std::vector<Page> pages = NotePages(ada);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text, L"Born in London.\r\nMarried 1835. Three children.\r\n");
+}
+
 TEST(Notes, PagingLabelsAndButtonsFollowThePage) {
     std::wstring dev = FreshDevice("notes-paging");
     CEOID ada = MakeAda(dev, {L"one", L"two", L"three"});

@@ -5,6 +5,9 @@
 // columns 0, 1 and 2 of the row; underlining and the connector line are checked on the
 // layout and on the screenshots.
 #include "tests/screens/views_fixture.h"
+#include "tests/screens/screenshot_pixels.h"
+
+#include "draw/textfit.h"
 
 #include "screens/relationshipscreen.h"
 
@@ -310,4 +313,69 @@ TEST(RelationshipScreen, UnclesColumnEndsARowAbove) {
                                  Row(1, 0, "Ned Lund", "blue") + Row(1, 2, "Sue Lund", "red") +
                                  Row(2, 2, "Bob Dahl", "blue") + "screenshot " +
                                  ShotPath(dev, "uncle.png") + "\n")));
+}
+
+// Two cousins of one name, whose fathers, brothers, also share a name: on the screenshot the
+// left column's names look exactly like the right column's, shifted by half the row and the
+// gap, first pixel column and all, and neither reaches out of its half. The underlined names
+// at the bottom are fitted in the underlined font they are drawn in.
+TEST(RelationshipScreen, NamesStayInTheirHalvesAndOnTheScreen) {
+    std::wstring dev = StartFamily("relationship-halves");
+    auto add = [](const NameSet& names, CEOID father, CEOID mother, unsigned year) {
+        CEOID p = CreatePerson(names, SEX_MALE, father, mother, Year(year), kNoDate, 0);
+        EXPECT_NE(0u, p);
+        return p;
+    };
+    CEOID gus = AddPerson(L"Gus", L"Kin", SEX_MALE, kNoPerson, kNoPerson, 1900);
+    CEOID gina = AddPerson(L"Gina", L"Kin", SEX_FEMALE, kNoPerson, kNoPerson, 1902);
+    const NameSet parent = NameSetOf(L"Hohenlandsberg", L"Sebastian", L"Alexander");
+    const NameSet child = NameSetOf(L"Schwarzenberg", L"Johann", L"Hjalmar");
+    CEOID paul = add(parent, gus, gina, 1930), uwe = add(parent, gus, gina, 1932);
+    CEOID a = add(child, paul, kNoPerson, 1960), b = add(child, uwe, kNoPerson, 1962);
+    const int row = ChooserRow(a, b);
+    EndFamily(a, 0);
+    const std::string shot = ShotPath(dev, "halves.png");
+    Expect(RunScript(dev, RelIds("expect dialog $VIEW\ncommand $RELATE\nexpect dialog $CHOOSER\n"
+                                 "tap $CHOICES row " +
+                                 std::to_string(row) +
+                                 "\nexpect dialog $RELATION\nexpect text $PHRASE \"Cousin\"\n"
+                                 "expect rows $ROWS 3\nscreenshot " +
+                                 shot + "\n")));
+    ScreenPixels pixels = ReadScreenshot(shot);
+    ASSERT_EQ(pixels.width, 240);
+
+    // The row's width is the list's less the scroll bar; the gap is the width of "=" in the
+    // list's font (Tahoma 8) and 2 pixels.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    HGDIOBJ old = SelectObject(dc, font);
+    const int gap = TextWidth(dc, L"=") + 2;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    const int width = 240 - GetSystemMetrics(SM_CXVSCROLL);
+    const int half = (width - gap) / 2, shift = half + gap;
+    const int listTop = 26 + 49 + 1; // below the list's top border
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r == 1 ? "the fathers" : "the cousins, underlined");
+        const int y0 = listTop + r * 15, y1 = y0 + 15;
+        const int leftStart = pixels.InkLeft(0, half, y0, y1),
+                  leftEnd = pixels.InkRight(0, half, y0, y1);
+        const int rightStart = pixels.InkLeft(shift, width, y0, y1);
+        const int rightEnd = pixels.InkRight(shift, width, y0, y1);
+        ASSERT_GE(rightStart, shift);
+        EXPECT_LT(rightEnd, shift + half) << "the right name stays in its half";
+        for (int x = half; x < shift; ++x) {
+            if (x == width / 2) continue; // the connector line
+            EXPECT_EQ(pixels.InkLeft(x, x + 1, y0, y1), -1) << "gap column " << x;
+        }
+        EXPECT_EQ(leftStart, rightStart - shift) << "the left name begins on the screen";
+        EXPECT_EQ(leftEnd, rightEnd - shift);
+        int differing = 0;
+        for (int x = rightStart; x <= rightEnd; ++x)
+            for (int y = y0; y < y1; ++y)
+                differing += pixels.Ink(x, y) != (x - shift >= 0 && pixels.Ink(x - shift, y));
+        EXPECT_EQ(differing, 0) << "the two names look alike";
+    }
 }

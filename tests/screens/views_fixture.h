@@ -218,6 +218,7 @@ inline std::string Ids(std::string script, const std::map<std::string, std::stri
         {"EXIT", std::to_string(IDM_EXIT)},
         {"EDITOR", std::to_string(IDD_EVENT_EDITOR)},
         {"QUAL", std::to_string(IDC_DATE_QUALIFIER)},
+        {"DATE1", std::to_string(IDC_DATE1_FIELD1)},
         {"PLACE", std::to_string(IDC_PLACE)},
         {"TYPES_DLG", std::to_string(IDD_EVENT_TYPE_CHOOSER)},
         {"TYPES", std::to_string(IDC_TYPE_LIST)},

@@ -7,10 +7,11 @@ namespace {
 
 const DlgItemSpec kEdit = {L"STATIC", L"Bar test", 1001, SS_LEFT, 4, 4, 100, 12};
 
-HWND MakeBar(HWND parent, UINT id, int bmp = 0, int images = 0, DWORD cbSize = 0) {
+HWND MakeBar(HWND parent, UINT id, int bmp = 0, int images = 0, DWORD cbSize = 0, DWORD flags = 0) {
     SHMENUBARINFO mb = {};
     mb.cbSize = cbSize ? cbSize : sizeof mb;
     mb.hwndParent = parent;
+    mb.dwFlags = flags;
     mb.nToolBarId = id;
     mb.hInstRes = GetModuleHandleW(nullptr);
     mb.nBmpId = bmp;
@@ -57,7 +58,8 @@ TEST(MenuBar, IsAToolbarAlongTheBottomWithTheResourceButtons) {
     // The bar stands in the shell's menu-bar window, below the screen.
     EXPECT_EQ(s.bar, SHFindMenuBar(s.dlg));
     EXPECT_EQ(ShellMenuBarWindow(), GetParent(s.bar));
-    ExpectRect(WindowRect(s.bar), 0, 294, 240, 320);
+    // Its right end is left to the input panel's button.
+    ExpectRect(WindowRect(s.bar), 0, 294, 240 - SHELL_SIP_BUTTON_WIDTH, 320);
     EXPECT_TRUE(IsWindowVisible(s.bar));
 
     ASSERT_EQ(3, SendMessageW(s.bar, TB_BUTTONCOUNT, 0, 0));
@@ -288,7 +290,7 @@ TEST(MenuBar, TheInnermostScreensBarShowsAndTheOuterOneComesBack) {
     ASSERT_TRUE(outerBar && innerBar);
     EXPECT_TRUE(IsWindowVisible(innerBar));
     EXPECT_FALSE(IsWindowVisible(outerBar));
-    ExpectRect(WindowRect(innerBar), 0, 294, 240, 320);
+    ExpectRect(WindowRect(innerBar), 0, 294, 240 - SHELL_SIP_BUTTON_WIDTH, 320);
 
     DestroyWindow(inner);
     Pump(20);
@@ -302,6 +304,39 @@ TEST(MenuBar, TheInnermostScreensBarShowsAndTheOuterOneComesBack) {
     Pump(20);
     EXPECT_FALSE(IsWindow(outerBar));
     EXPECT_FALSE(IsWindowVisible(ShellMenuBarWindow()));
+}
+
+bool PanelUp() {
+    SIPINFO info = {};
+    info.cbSize = sizeof info;
+    return SipGetInfo(&info) && (info.fdwFlags & SIPF_ON);
+}
+
+// The input panel's button at the bar's right end: a tap puts the panel up and the screens
+// hear of it (WM_SETTINGCHANGE), a second tap puts it down; a tap leaves the activation with
+// the screen. A bar made with SHCMBF_HIDESIPBUTTON has no such button.
+TEST(MenuBar, ThePanelButtonPutsThePanelUpAndDown) {
+    SipShowIM(SIPF_OFF);
+    const POINT button = {240 - SHELL_SIP_BUTTON_WIDTH / 2, 320 - SHELL_MENUBAR_HEIGHT / 2};
+    {
+        BarScreen s;
+        const int heard = s.log.Count(WM_SETTINGCHANGE);
+        Tap(button);
+        EXPECT_TRUE(PumpUntil(PanelUp));
+        EXPECT_GT(s.log.Count(WM_SETTINGCHANGE), heard);
+        EXPECT_EQ(s.dlg, GetActiveWindow());
+        Tap(button);
+        EXPECT_TRUE(PumpUntil([] { return !PanelUp(); }));
+        EXPECT_EQ(s.dlg, GetActiveWindow());
+    }
+    ScreenLog log;
+    HWND dlg = MakeScreen(L"No panel button", &kEdit, 1, &log);
+    ASSERT_NE(nullptr, MakeBar(dlg, IDM_TESTBAR, 0, 0, 0, SHCMBF_HIDESIPBUTTON));
+    Tap(button);
+    Pump(200);
+    EXPECT_FALSE(PanelUp());
+    DestroyWindow(dlg);
+    Pump(20);
 }
 
 TEST(MenuBar, MadeBeforeSHInitDialogStillEndsAtTheBottom) {

@@ -62,7 +62,8 @@ TEST(Screenshot, CapturesTheDeviceScreenAsAPng) {
         {0, 214, RGB(214, 214, 214), "input panel"},
         {120, 293, RGB(214, 214, 214), "input panel's lower edge"},
         {120, 294, RGB(128, 128, 128), "menu bar's top line"},
-        {236, 316, RGB(214, 214, 214), "menu bar"},
+        {200, 316, RGB(214, 214, 214), "menu bar"},
+        {236, 316, RGB(16, 44, 112), "input panel's button, lit while the panel is up"},
     };
     for (const Spot& s : spots)
         EXPECT_EQ(s.colour, Pixel(rgb, w, s.x, s.y)) << s.what << " at " << s.x << "," << s.y;

@@ -1,15 +1,25 @@
-// peghelp.exe: shows one topic of an HTML help file on the device screen.
+// peghelp.exe: shows one topic of an HTML help file on the device screen, until it is closed
+// or the program that started it ends.
 // Command line: "file:<path>#<topic>". The path names a file to read, nothing else.
 #include "device/shell/dlgtemplate.h"
 #include "device/shell/helpviewer/helptext.h"
 #include "device/shell/shell.h"
 #include "device/system/device.h"
 #include <string>
+#include <tlhelp32.h>
 
 namespace {
 
 const WORD kTextId = 100;
 const DWORD kMaxFileSize = 8 << 20;
+// The text's margins inside the screen: left, top and right.
+const int kMarginLeft = 6, kMarginTop = 4, kMarginRight = 4;
+// How often the viewer looks whether the program that started it still runs.
+const UINT kStarterCheckMs = 250;
+const UINT_PTR kStarterTimer = 1;
+
+// The process that started the viewer (its parent), or none; opened at start, while it runs.
+HANDLE g_starter;
 
 struct Shown {
     std::wstring title;
@@ -51,7 +61,29 @@ Shown Load(const wchar_t* commandLine) {
     return Shown{section.title.empty() ? L"Help" : section.title, section.text};
 }
 
-// The text fills the screen; it has a scroll bar only when it is longer than that.
+// Read-only text shows no caret, and the keys scroll it instead of moving a caret nobody sees.
+WNDPROC g_editProc;
+LRESULT CALLBACK TextProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) {
+        int scroll = -1;
+        switch (wParam) {
+        case VK_UP: scroll = SB_LINEUP; break;
+        case VK_DOWN: scroll = SB_LINEDOWN; break;
+        case VK_PRIOR: scroll = SB_PAGEUP; break;
+        case VK_NEXT: scroll = SB_PAGEDOWN; break;
+        }
+        if (scroll >= 0) {
+            SendMessageW(edit, EM_SCROLL, scroll, 0);
+            return 0;
+        }
+    }
+    LRESULT r = CallWindowProcW(g_editProc, edit, msg, wParam, lParam);
+    // The edit makes its caret when it takes the focus; without one, nothing blinks.
+    if (msg == WM_SETFOCUS) DestroyCaret();
+    return r;
+}
+
+// The text fills the screen with a margin; it has a scroll bar only when it is longer than that.
 HWND MakeText(HWND dlg, const std::wstring& text, bool scroll) {
     RECT rc;
     GetClientRect(dlg, &rc);
@@ -60,8 +92,14 @@ HWND MakeText(HWND dlg, const std::wstring& text, bool scroll) {
     HWND edit = CreateWindowExW(0, L"EDIT", L"", style, 0, 0, rc.right, rc.bottom, dlg,
                                 (HMENU)(UINT_PTR)kTextId, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(edit, WM_SETFONT, SendMessageW(dlg, WM_GETFONT, 0, 0), FALSE);
-    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
+    RECT format;
+    GetClientRect(edit, &format);
+    format.left += kMarginLeft;
+    format.top += kMarginTop;
+    format.right -= kMarginRight;
+    SendMessageW(edit, EM_SETRECTNP, 0, (LPARAM)&format);
     SetWindowTextW(edit, text.c_str());
+    g_editProc = (WNDPROC)SetWindowLongPtrW(edit, GWLP_WNDPROC, (LONG_PTR)TextProc);
     return edit;
 }
 
@@ -93,8 +131,14 @@ INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         SetFocus(text);
         SendMessageW(text, EM_SETSEL, 0, 0);
+        if (g_starter) SetTimer(dlg, kStarterTimer, kStarterCheckMs, nullptr);
         return FALSE;
     }
+    case WM_TIMER:
+        // The viewer closes with the program that started it.
+        if (wParam == kStarterTimer && WaitForSingleObject(g_starter, 0) != WAIT_TIMEOUT)
+            EndDialog(dlg, 0);
+        return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -105,6 +149,21 @@ INT_PTR CALLBACK ViewerProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+// The process that started this one, opened to wait for; none when it has gone already.
+HANDLE OpenStarter() {
+    const DWORD self = GetCurrentProcessId();
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return nullptr;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent ? OpenProcess(SYNCHRONIZE, FALSE, parent) : nullptr;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
@@ -112,10 +171,12 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&icc);
     // The whole command line: the program passes only "file:...", without a program name.
     Shown shown = Load(GetCommandLineW());
+    g_starter = OpenStarter();
     // Topmost, like the shell's bars: the viewer stands in front of the program that
     // started it, input panel included.
     std::vector<WORD> tpl =
         BuildDialogTemplate(WS_POPUP, WS_EX_TOPMOST, L"Help", 160, 200, nullptr, 0);
     DialogBoxIndirectParamW(inst, (LPCDLGTEMPLATEW)tpl.data(), nullptr, ViewerProc, (LPARAM)&shown);
+    if (g_starter) CloseHandle(g_starter);
     return 0;
 }
