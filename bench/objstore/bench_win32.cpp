@@ -64,6 +64,21 @@ double Percentile(std::vector<double> v, double p) {
     return v[size_t(double(v.size() - 1) * p)];
 }
 
+// 200,000 seeks to a random position, each with a read of the whole record: their times.
+std::vector<double> RandomReads(HANDLE h, uint64_t n, uint64_t seed, HANDLE heap, LPBYTE* buf,
+                                DWORD* size) {
+    std::vector<double> reads;
+    for (int i = 0; i < 200000; i++) {
+        DWORD pos = Mix(uint64_t(i) + seed) % DWORD(n);
+        double r0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
+        WORD count = 0;
+        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, buf, size, heap);
+        reads.push_back(Now() - r0);
+    }
+    return reads;
+}
+
 HANDLE OpenBench() {
     CEOID oid = 0;
     return CeOpenDatabaseEx2(nullptr, &oid, const_cast<LPWSTR>(L"BenchE"), nullptr, 0, nullptr);
@@ -126,15 +141,7 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE heap = HeapCreate(0, 0, 0);
     LPBYTE buf = nullptr;
     DWORD size = 0;
-    std::vector<double> reads;
-    for (int i = 0; i < 200000; i++) {
-        DWORD pos = Mix(uint64_t(i) + 77) % DWORD(n);
-        double r0 = Now();
-        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
-        WORD count = 0;
-        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
-        reads.push_back(Now() - r0);
-    }
+    std::vector<double> reads = RandomReads(h, n, 77, heap, &buf, &size);
 
     // Seeks by CEOID to random records, with and without the index asked; a first-equal
     // seek; then the same calls on one record again and again (the cost of a call itself).
@@ -186,15 +193,7 @@ int wmain(int argc, wchar_t** argv) {
     double open = Now() - o0;
     size_t openedMem = VolMemoryUse(CeVolume());
     uint64_t mapped = VolMappedBytes(CeVolume());
-    std::vector<double> mappedReads;
-    for (int i = 0; i < 200000; i++) {
-        DWORD pos = Mix(uint64_t(i) + 78) % DWORD(n);
-        double r0 = Now();
-        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
-        WORD count = 0;
-        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
-        mappedReads.push_back(Now() - r0);
-    }
+    std::vector<double> mappedReads = RandomReads(h, n, 78, heap, &buf, &size);
     CeCloseHandle(h);
     ObjStoreUnmount();
 

@@ -495,16 +495,24 @@ bool IndexErase(Index* ix, const Rec* r) {
     return true;
 }
 
-Rec* IndexAt(const Index* ix, uint32_t pos) {
-    if (pos >= ix->count) return nullptr;
+namespace {
+// The leaf that holds position *pos (below the count), *pos becoming the place in it.
+const BNode* LeafAt(const Index* ix, uint32_t* pos) {
     const BNode* n = ix->root;
     while (!n->leaf) {
         const Inner* in = AsInner(n);
         int k = 0;
-        while (pos >= in->cnt[k])
-            pos -= in->cnt[k++];
+        while (*pos >= in->cnt[k])
+            *pos -= in->cnt[k++];
         n = in->kid[k];
     }
+    return n;
+}
+} // namespace
+
+Rec* IndexAt(const Index* ix, uint32_t pos) {
+    if (pos >= ix->count) return nullptr;
+    const BNode* n = LeafAt(ix, &pos);
     return AsLeaf(n)->rec[pos];
 }
 
@@ -512,16 +520,8 @@ Rec* IndexNext(IndexWalk* w) {
     const Index* ix = w->ix;
     if (w->pos >= ix->count) return nullptr;
     if (!w->leaf || w->at >= w->leaf->n) {
-        const BNode* n = ix->root;
         uint32_t pos = w->pos;
-        while (!n->leaf) {
-            const Inner* in = AsInner(n);
-            int k = 0;
-            while (pos >= in->cnt[k])
-                pos -= in->cnt[k++];
-            n = in->kid[k];
-        }
-        w->leaf = n;
+        w->leaf = LeafAt(ix, &pos);
         w->at = int(pos);
     }
     w->pos++;
