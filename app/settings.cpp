@@ -104,8 +104,10 @@ void WriteLastView(CEOID first, CEOID second) {
     wchar_t path[kKeyPathChars];
     HKEY key;
     if (!FamilyKeyPath(g_openBaseName, path) || !CreateKey(path, &key)) return;
-    SetDword(key, KF_VALUE_LASTOID0, first);
-    SetDword(key, KF_VALUE_LASTOID1, second);
+    // Both in one write of the registry: each view opening and closing writes the pair.
+    const LPCWSTR names[2] = {KF_VALUE_LASTOID0, KF_VALUE_LASTOID1};
+    const DWORD values[2] = {first, second};
+    DevRegSetDwordValuesW(key, 2, names, values);
     DevRegCloseKey(key);
 }
 

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
+#include <vector>
 
 namespace {
 constexpr int kMaxDepth = 3;
@@ -50,9 +52,12 @@ struct KnownPerson {
     DWORD birthPosition;
     BYTE level; // 1 to kMaxDepth: a descendant of the root; 0: none within kMaxDepth
 };
+// An open-addressing table that grows with the persons met, so that an opening costs what
+// the root's family asks for, not what the family file holds.
 struct PersonCache {
     KnownPerson* slots;
     DWORD mask;
+    DWORD used;
     bool marked; // every descendant within kMaxDepth has its level
 };
 
@@ -91,13 +96,23 @@ CEOID Root() {
 
 // ---- The person cache --------------------------------------------------------------------
 
-void OpenCache(DWORD persons) {
-    DWORD size = 1024;
-    while (size < 2 * persons && size < 0x40000000)
-        size <<= 1;
+// Appends without letting bad_alloc through the dialog procedure; false without the memory.
+bool PushBack(std::vector<CEOID>* list, CEOID person) {
+    try {
+        list->push_back(person);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+constexpr DWORD kFirstCacheSlots = 256;
+
+void OpenCache() {
+    g_chart.cache = PersonCache{};
     g_chart.cache.slots = static_cast<KnownPerson*>(
-        LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, size * sizeof(KnownPerson)));
-    g_chart.cache.mask = g_chart.cache.slots ? size - 1 : 0;
+        LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, kFirstCacheSlots * sizeof(KnownPerson)));
+    g_chart.cache.mask = g_chart.cache.slots ? kFirstCacheSlots - 1 : 0;
 }
 
 void CloseCache() {
@@ -105,11 +120,15 @@ void CloseCache() {
     g_chart.cache = PersonCache{};
 }
 
+DWORD Home(CEOID person, DWORD mask) {
+    return (person * 0x9E3779B1u) & mask;
+}
+
 // The person's slot: its entry, or the free slot where it belongs; null when there is no
-// cache (out of memory: every question then goes to the store) or it is full.
+// cache (out of memory: every question then goes to the store).
 KnownPerson* Slot(CEOID person) {
     if (!g_chart.cache.slots) return nullptr;
-    DWORD i = (person * 0x9E3779B1u) & g_chart.cache.mask;
+    DWORD i = Home(person, g_chart.cache.mask);
     for (DWORD probes = 0; probes <= g_chart.cache.mask; ++probes) {
         KnownPerson& slot = g_chart.cache.slots[i];
         if (slot.person == person || slot.person == 0) return &slot;
@@ -118,10 +137,37 @@ KnownPerson* Slot(CEOID person) {
     return nullptr;
 }
 
+// Doubles the table once it is half full; false (table unchanged) without the memory.
+bool GrowCache() {
+    const DWORD size = g_chart.cache.mask + 1;
+    if (g_chart.cache.used < size / 2) return true;
+    if (size >= 0x40000000) return false;
+    auto* slots = static_cast<KnownPerson*>(
+        LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT, 2 * size * sizeof(KnownPerson)));
+    if (!slots) return false;
+    const DWORD mask = 2 * size - 1;
+    for (DWORD k = 0; k < size; ++k) {
+        const KnownPerson& old = g_chart.cache.slots[k];
+        if (old.person == 0) continue;
+        DWORD i = Home(old.person, mask);
+        while (slots[i].person != 0)
+            i = (i + 1) & mask;
+        slots[i] = old;
+    }
+    LocalFree(g_chart.cache.slots);
+    g_chart.cache.slots = slots;
+    g_chart.cache.mask = mask;
+    return true;
+}
+
 // The cache's entry for the person, made (with the parents read) on first use.
+// Null when the table is full and cannot grow. Slot pointers are valid until the next call.
 KnownPerson* Known(CEOID person) {
     KnownPerson* slot = Slot(person);
     if (slot && slot->person == 0) {
+        if (!GrowCache()) return nullptr;
+        slot = Slot(person);
+        ++g_chart.cache.used;
         slot->person = person;
         GetParents(person, &slot->father, &slot->mother);
         slot->birthPosition = kBirthUnknown;
@@ -169,9 +215,9 @@ bool DescendsWithin(CEOID p, int k, CEOID* path) {
 
 // Gives the children of `parent` found in its event list the level, unless they have one:
 // a child's Birth names its parents, so it is in each parent's list; each one found there
-// counts only when its own parents (GetParents, as the scan asks) include that parent.
-// False when the cache is full.
-bool MarkChildren(CEOID parent, BYTE level) {
+// counts only when its own parents (GetParents, as the scan asks) include that parent. The
+// children marked go into `marked`. False when the cache is full or there is no memory.
+bool MarkChildren(CEOID parent, BYTE level, std::vector<CEOID>* marked) {
     bool room = true;
     EventList list;
     if (ReadEventList(parent, &list)) {
@@ -182,10 +228,12 @@ bool MarkChildren(CEOID parent, BYTE level) {
                 e.principal == 0 || e.principal == Root())
                 continue;
             KnownPerson* child = Known(e.principal);
-            if (!child)
+            if (!child) {
                 room = false;
-            else if (child->level == 0 && (child->father == parent || child->mother == parent))
+            } else if (child->level == 0 && (child->father == parent || child->mother == parent)) {
                 child->level = level;
+                room = PushBack(marked, e.principal);
+            }
         }
     }
     FreeEventList(&list);
@@ -194,16 +242,17 @@ bool MarkChildren(CEOID parent, BYTE level) {
 
 // Gives every person who descends from the root within kMaxDepth generations the fewest
 // generations between them: generation by generation, the children of those marked in the
-// one before (the cache's own slots are the list of them, so nothing is allocated).
+// one before.
 void MarkDescendants() {
     g_chart.cache.marked = false;
-    if (!g_chart.cache.slots || !MarkChildren(Root(), 1)) return;
-    for (BYTE level = 2; level <= kMaxDepth; ++level)
-        for (DWORD i = 0; i <= g_chart.cache.mask; ++i) {
-            const KnownPerson& slot = g_chart.cache.slots[i];
-            if (slot.person != 0 && slot.level == level - 1 && !MarkChildren(slot.person, level))
-                return;
-        }
+    std::vector<CEOID> generation, next;
+    if (!g_chart.cache.slots || !MarkChildren(Root(), 1, &generation)) return;
+    for (BYTE level = 2; level <= kMaxDepth; ++level) {
+        next.clear();
+        for (CEOID person : generation)
+            if (!MarkChildren(person, level, &next)) return;
+        generation.swap(next);
+    }
     g_chart.cache.marked = true;
 }
 
@@ -324,7 +373,7 @@ bool Scan(HWND dlg, int depth) {
 bool BuildWithDepthReduction(HWND dlg) {
     CEOID root = Root();
     GetParents(root, &g_currentCouple[0], &g_currentCouple[1]);
-    OpenCache(GetRecordCount(g_stores[STORE_PERSON]));
+    OpenCache();
     MarkDescendants();
     bool built = false;
     for (int depth = kMaxDepth; depth > 0 && !built;) {

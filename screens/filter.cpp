@@ -14,6 +14,7 @@
 #include "screens/progress_callbacks.h"
 #include "screens/criterion.h"
 #include "screens/filter_match.h"
+#include "screens/personindex.h"
 #include "store/familyfile.h"
 #include "store/filterstate.h"
 #include "store/storestate.h"
@@ -108,6 +109,31 @@ void FreeMap() {
     g_personIndexMap = nullptr;
 }
 
+// Evaluates every person and fills a map with the index's rows in the same pass, so that the
+// index's rebuild need not read every person again. The map is the index's own when a rebuild
+// follows anyway, else a new one that replaces it only when a bit changed (otherwise the index
+// keeps its rows and its scroll position); without memory for it the rebuild scans.
+void Evaluate(bool* rebuild) {
+    DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
+    if (count == 0xFFFFFFFF) count = 0;
+    const DWORD room = static_cast<DWORD>(LocalSize(g_personIndexMap) / sizeof(DWORD));
+    DWORD* map =
+        *rebuild && room >= count
+            ? g_personIndexMap
+            : static_cast<DWORD*>(LocalAlloc(LMEM_FIXED, (count ? count : 1) * sizeof(DWORD)));
+    DWORD rows = 0;
+    if (EvaluateEveryPerson(&g_progress, map, map ? count : 0, &rows)) *rebuild = true;
+    if (map && map != g_personIndexMap) {
+        if (!*rebuild) {
+            LocalFree(map);
+            return;
+        }
+        LocalFree(g_personIndexMap);
+        g_personIndexMap = map;
+    }
+    if (map) PersonIndexMapFilled(rows);
+}
+
 // A new map has no rows yet, and the bits may change in the evaluation: either way the
 // list needs a rebuild, whether or not the user changed anything in the dialog.
 void OnOk(HWND dlg) {
@@ -132,7 +158,7 @@ void OnOk(HWND dlg) {
         }
         rebuild = true;
     }
-    if (g_filterCriteriaCount > 0 && EvaluateEveryPerson(&g_progress)) rebuild = true;
+    if (g_filterCriteriaCount > 0) Evaluate(&rebuild);
     EndDialog(dlg, rebuild ? kFilterChanged : 0);
 }
 

@@ -3,6 +3,7 @@
 #include "screens/filter_match.h"
 
 #include "app/globals.h"
+#include "store/changegroup.h"
 #include "store/eventlists.h"
 #include "store/familyfile.h"
 #include "store/events.h"
@@ -15,6 +16,7 @@
 #include "values/eventtypes.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace {
 // An event place holds at most 120 characters.
@@ -121,19 +123,93 @@ bool Matches(const Criterion& c, const RecordProps& props, PersonEvents* events)
     return false;
 }
 
-// Tests the criteria in slot order up to the first that fails, then writes the person's
-// flags when the filter-match bit is to change. True when it changed.
-bool EvaluateRecord(CEOID person, const RecordProps& props) {
-    PersonEvents events;
-    events.person = person;
-    bool match = true;
-    for (DWORD i = 0; i < g_filterCriteriaCount && i < kMaxCriteria && match; ++i)
-        match = Matches(g_criteria[i], props, &events);
-    const WORD flags = PropWord(props, kPersonFlags, 0);
-    const WORD wanted = match ? flags | kPersonFilterMatch : flags & ~kPersonFilterMatch;
-    if (wanted == flags) return false;
-    WriteWordProperty(g_stores[STORE_PERSON], person, kPersonFlags, wanted);
+// The name criteria test the person record alone; the others the person's events.
+bool IsNameField(WORD field) {
+    return field == FIELD_SURNAME || field == FIELD_GIVEN_NAME;
+}
+
+// Whether the person meets every criterion of one kind (names, or events), tested in slot
+// order up to the first that fails. All criteria must hold, so testing the names first gives
+// the same result and spares most persons the event reads.
+bool MeetsCriteria(bool names, const RecordProps& props, PersonEvents* events) {
+    for (DWORD i = 0; i < g_filterCriteriaCount && i < kMaxCriteria; ++i)
+        if (IsNameField(g_criteria[i].field) == names && !Matches(g_criteria[i], props, events))
+            return false;
     return true;
+}
+
+bool AnyEventCriterion() {
+    for (DWORD i = 0; i < g_filterCriteriaCount && i < kMaxCriteria; ++i)
+        if (!IsNameField(g_criteria[i].field)) return true;
+    return false;
+}
+
+// The person's flags with the filter-match bit as the match says.
+WORD WithMatch(WORD flags, bool match) {
+    return match ? flags | kPersonFilterMatch : flags & ~kPersonFilterMatch;
+}
+
+const RecordProps kNoProps{nullptr, nullptr, nullptr, 0};
+
+// What the evaluation reads of each person: the flags and the death event reference, and the
+// names that the criteria test (a read decodes a record only as far as its last asked-for
+// property). The number of properties.
+WORD RunProps(CEPROPID* ids) {
+    WORD n = 0;
+    ids[n++] = kPersonFlags;
+    ids[n++] = kPersonDeath;
+    bool surname = false, given = false;
+    for (DWORD i = 0; i < g_filterCriteriaCount && i < kMaxCriteria; ++i) {
+        surname |= g_criteria[i].field == FIELD_SURNAME;
+        given |= g_criteria[i].field == FIELD_GIVEN_NAME;
+    }
+    if (surname) ids[n++] = kPersonSurname;
+    if (given) ids[n++] = kPersonGiven1, ids[n++] = kPersonGiven2, ids[n++] = kPersonGiven3;
+    return n;
+}
+
+// Persons per read of the evaluation: their name criteria are tested while the run is read,
+// their events and the bit writes after it (a run's reads may not call the object store).
+constexpr DWORD kEvaluationRun = 2048;
+
+// What the evaluation keeps of a person of the run being read.
+struct RunPerson {
+    CEOID person;
+    WORD flags;
+    bool living;  // no death event
+    bool names;   // meets the name criteria
+    WORD wanted;  // the flags with the bit of the evaluation
+    bool written; // the flags were to change and the write went through
+};
+
+// Tests the events of the run's persons that met the name criteria and writes the flags
+// that change, all of the run in one object-store group (one journal entry instead of one a
+// person). The flags each person has afterwards are left in `wanted`. True when a bit was to
+// change.
+bool EvaluateRun(std::vector<RunPerson>* run, bool eventCriteria) {
+    bool changed = false;
+    for (RunPerson& p : *run) {
+        bool match = p.names;
+        if (match && eventCriteria) {
+            PersonEvents events;
+            events.person = p.person;
+            match = MeetsCriteria(false, kNoProps, &events);
+        }
+        p.wanted = WithMatch(p.flags, match);
+        p.written = false;
+    }
+    ChangeGroup group; // without a group the writes go one by one
+    for (RunPerson& p : *run)
+        if (p.wanted != p.flags) {
+            changed = true;
+            p.written =
+                WriteWordProperty(g_stores[STORE_PERSON], p.person, kPersonFlags, p.wanted) != 0;
+        }
+    // A group that cannot be written takes every write of the run back.
+    const bool kept = !group.open || group.Keep() == 0;
+    for (RunPerson& p : *run)
+        if (!kept || !p.written) p.wanted = p.flags;
+    return changed;
 }
 
 // Four characters of a and b compared: <0, 0, >0.
@@ -205,28 +281,54 @@ void EvaluatePersonFilter(CEOID person) {
     if (ReadRecordProps(g_stores[STORE_PERSON], person, 7, kEvaluatedProps, g_recordHeap, &props) ==
         0)
         return;
-    EvaluateRecord(person, props);
+    PersonEvents events;
+    events.person = person;
+    const bool match = MeetsCriteria(true, props, &events) && MeetsCriteria(false, props, &events);
+    const WORD flags = PropWord(props, kPersonFlags, 0);
+    if (WithMatch(flags, match) != flags)
+        WriteWordProperty(g_stores[STORE_PERSON], person, kPersonFlags, WithMatch(flags, match));
     FreeRecordProps(&props);
 }
 
-bool EvaluateEveryPerson(ProgressBar* bar) {
+bool EvaluateEveryPerson(ProgressBar* bar, DWORD* map, DWORD room, DWORD* rows) {
     HANDLE store = g_stores[STORE_PERSON];
     DWORD count = GetRecordCount(store);
     if (count == 0xFFFFFFFF) count = 0;
+    const bool livingOnly = (g_optionFlags & kOptionLivingOnly) != 0;
+    const bool eventCriteria = AnyEventCriterion();
     bool changed = false;
+    DWORD found = 0;
     BeginProgress(bar, count);
     if (count > 0 && SeekToFirst(store) != 0) {
-        for (DWORD j = 0; j < count; ++j) {
-            RecordProps props;
-            // Auto-increment: each read moves on one record; the flag writes leave the
-            // position alone (the flags are no sort key).
-            CEOID person = ReadRecordProps(store, 0, 7, kEvaluatedProps, g_recordHeap, &props);
-            if (person == 0) break;
-            changed |= EvaluateRecord(person, props);
-            FreeRecordProps(&props);
-            StepProgress(bar, j);
+        // The person store is open with auto-increment: the records come in runs, in order;
+        // the flag writes leave the position alone (the flags are no sort key).
+        std::vector<RunPerson> run;
+        run.reserve(kEvaluationRun);
+        auto take = [&](CEOID person, const RecordProps& props) {
+            run.push_back({person, PropWord(props, kPersonFlags, 0),
+                           PropLong(props, kPersonDeath, kNoEvent) == kNoEvent,
+                           MeetsCriteria(true, props, nullptr), 0, false});
+        };
+        CEPROPID asked[7];
+        const WORD askedCount = RunProps(asked);
+        DWORD j = 0;
+        while (j < count) {
+            const DWORD want = count - j < kEvaluationRun ? count - j : kEvaluationRun;
+            run.clear();
+            const DWORD read = ReadRecordRun(store, want, askedCount, asked, take);
+            changed |= EvaluateRun(&run, eventCriteria);
+            // The rows the person index shows for the bits as they are stored.
+            for (const RunPerson& p : run) {
+                if (map && (p.wanted & kPersonFilterMatch) && (!livingOnly || p.living) &&
+                    found < room)
+                    map[found++] = j;
+                ++j;
+            }
+            if (j > 0) StepProgress(bar, j - 1);
+            if (read < want) break;
         }
     }
     EndProgress(bar);
+    if (rows) *rows = found;
     return changed;
 }

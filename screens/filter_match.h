@@ -19,6 +19,10 @@ bool TextMatches(const Criterion& criterion, const wchar_t* text);
 // filter-match bit when it changes. The record layer calls it for a new person.
 void EvaluatePersonFilter(CEOID person);
 
-// Evaluates every person of the person store in sort order, with the progress bar. True
-// when the filter-match bit of at least one person changed.
-bool EvaluateEveryPerson(ProgressBar* bar);
+// Evaluates every person of the person store in sort order, with the progress bar, and
+// writes the filter-match bits that change. With a map, also fills it with the store
+// positions of the persons the filtered person index lists (the bit as stored afterwards,
+// and the living-only choice), at most room of them, and sets *rows to their number. True
+// when the filter-match bit of at least one person was to change.
+bool EvaluateEveryPerson(ProgressBar* bar, DWORD* map = nullptr, DWORD room = 0,
+                         DWORD* rows = nullptr);

@@ -122,6 +122,10 @@ DWORD BuildMap(PersonListRows rows, DWORD count, ProgressBar* bar, int* newPerso
     return found;
 }
 
+// The map the filter filled, with its rows, until the next rebuild takes them.
+const DWORD* g_filledMap = nullptr;
+DWORD g_filledRows = 0;
+
 void PaintPersonRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* rect) {
     DWORD position = PersonListPosition(row);
     if (position != kNoPosition) PaintPersonCell(item, position, column, rect);
@@ -146,14 +150,22 @@ DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* 
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
 
     DWORD shown = count;
-    if (g_personIndexMap) {
+    if (g_personIndexMap && rows == ROWS_INDEX && g_filledMap == g_personIndexMap) {
+        shown = g_filledRows;
+    } else if (g_personIndexMap) {
         // A person created since the map was made needs an entry more; without the room the
         // scan stops at the entries there are.
         GrowMap(count);
         shown = BuildMap(rows, count, bar, newPersonRow);
     }
+    g_filledMap = nullptr;
     SendMessageW(list, LVM_SETITEMCOUNT, shown, 0);
     return shown;
+}
+
+void PersonIndexMapFilled(DWORD rows) {
+    g_filledMap = g_personIndexMap;
+    g_filledRows = rows;
 }
 
 DWORD PersonListPosition(int row) {

@@ -24,6 +24,10 @@ void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar);
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,
                         int* newPersonRow = nullptr);
 
+// The filter's evaluation has just filled g_personIndexMap with the index's rows (as
+// ROWS_INDEX lists them): the next rebuild takes these rows without reading the person store.
+void PersonIndexMapFilled(DWORD rows);
+
 // The person-store position a row shows: through the person index map when there is one.
 // kNoPosition for a row the map does not hold.
 DWORD PersonListPosition(int row);

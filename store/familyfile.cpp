@@ -46,8 +46,8 @@ void WriteLastView(const wchar_t* baseName, const DWORD view[2]) {
     if (DevRegCreateKeyExW(HKEY_LOCAL_MACHINE, FamilyKeyPath(baseName).c_str(), 0, nullptr, 0, 0,
                            nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    DevRegSetValueExW(key, kLastOid0, 0, REG_DWORD, (const BYTE*)&view[0], sizeof(DWORD));
-    DevRegSetValueExW(key, kLastOid1, 0, REG_DWORD, (const BYTE*)&view[1], sizeof(DWORD));
+    const LPCWSTR names[2] = {kLastOid0, kLastOid1};
+    DevRegSetDwordValuesW(key, 2, names, view);
     DevRegCloseKey(key);
 }
 

@@ -65,9 +65,11 @@ CEOID WritePersonNames(CEOID record, const NameSet& names) {
 CEOID SetPersonSex(CEOID record, WORD sex) {
     WORD flags;
     if (ReadWordProperty(PersonStore(), record, kPersonFlags, &flags) != 0) return 0;
-    flags =
+    const WORD wanted =
         static_cast<WORD>((flags & ~kPersonSexMask) | (sex << kPersonSexShift & kPersonSexMask));
-    return WriteWordProperty(PersonStore(), record, kPersonFlags, flags);
+    // The individual view writes the sex whenever it is left: most often it is unchanged.
+    if (wanted == flags) return record;
+    return WriteWordProperty(PersonStore(), record, kPersonFlags, wanted);
 }
 
 WORD GetPersonSex(CEOID record) {

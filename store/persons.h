@@ -44,8 +44,8 @@ DWORD ReadPersonNames(HANDLE store, CEOID record, NameSet* names, WORD* sex);
 // Writes the five name parts in one write; the record moves to its new sort position.
 // The record's CEOID, 0 on failure.
 CEOID WritePersonNames(CEOID record, const NameSet& names);
-// Replaces bits 8 and 9 of the flags by the sex code, keeping the other bits. The record's
-// CEOID, 0 on failure.
+// Replaces bits 8 and 9 of the flags by the sex code, keeping the other bits (no write when
+// they hold it already). The record's CEOID, 0 on failure.
 CEOID SetPersonSex(CEOID record, WORD sex);
 // The sex code of the flags (SexOfFlags); 2 (unknown) when the flags cannot be read.
 WORD GetPersonSex(CEOID record);

@@ -11,6 +11,7 @@
 
 BenchArgs ParseBenchArgs(int argc, wchar_t** argv, int first) {
     BenchArgs args;
+    std::wstring family;
     for (int i = first; i + 1 < argc; i += 2) {
         std::wstring arg = argv[i];
         if (arg == L"--persons")
@@ -21,9 +22,14 @@ BenchArgs ParseBenchArgs(int argc, wchar_t** argv, int first) {
             args.device = argv[i + 1];
         else if (arg == L"--runs")
             args.runs = _wtoi(argv[i + 1]);
+        else if (arg == L"--family")
+            family = argv[i + 1];
     }
-    swprintf(args.baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(args.persons),
-             static_cast<unsigned long long>(args.seed));
+    if (!family.empty())
+        swprintf(args.baseName, 32, L"%ls", family.c_str());
+    else
+        swprintf(args.baseName, 32, L"Bench%lu-%llu", static_cast<unsigned long>(args.persons),
+                 static_cast<unsigned long long>(args.seed));
     return args;
 }
 

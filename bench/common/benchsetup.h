@@ -12,10 +12,11 @@ struct BenchArgs {
     uint64_t seed = 1;
     int runs = 200;
     std::wstring device;  // empty when not given
-    wchar_t baseName[32]; // Bench<persons>-<seed>
+    wchar_t baseName[32]; // Bench<persons>-<seed>, or the family file named by --family
 };
 
-// --persons N, --seed S (decimal, or hex with 0x), --device DIR and --runs R from
+// --persons N, --seed S (decimal, or hex with 0x), --device DIR, --runs R and --family NAME
+// (a family file the device has, e.g. one of bench/taps, instead of Bench<N>-<S>) from
 // argv[first] on, in pairs; others are passed over.
 BenchArgs ParseBenchArgs(int argc, wchar_t** argv, int first = 1);
 

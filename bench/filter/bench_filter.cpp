@@ -1,7 +1,7 @@
 // Person filter benchmarks on a generated family file: applying three criteria to every
 // person, the writes of the changed filter-match bits included, and rebuilding the person
 // index's filtered list. A QueryPerformanceCounter harness; figures in the README.
-//   bench_filter [--persons N] [--seed S] [--device DIR]
+//   bench_filter [--persons N] [--seed S] [--family NAME] [--runs R] --device DIR
 // Run it on the 240 x 320 desktop. It writes filter-match bits into the family file, so give
 // it a device of its own (a copy of bench_records' device).
 #include "bench/common/benchclock.h"
@@ -76,6 +76,27 @@ void BenchApply(const char* what, std::initializer_list<Criterion> a,
     Report(what, us, kFormat);
 }
 
+// What OK of the filter dialog does for one criterion: the evaluation with the bit writes
+// filling the index's rows in the same pass. The two values alternate, so that every
+// application rewrites the bits of the people either value keeps.
+void BenchApplyWithRows(const char* what, const wchar_t* a, const wchar_t* b, int rounds) {
+    ProgressBar bar;
+    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
+    std::vector<DWORD> map(count ? count : 1);
+    std::vector<double> us;
+    DWORD rows = 0;
+    for (int i = 0; i < rounds; ++i) {
+        SetCriteria({Make(FIELD_SURNAME, TEXT_BEGINS, i % 2 ? b : a)});
+        double t0 = Now();
+        EvaluateEveryPerson(&bar, map.data(), count, &rows);
+        us.push_back(Now() - t0);
+    }
+    Report(what, us, kFormat);
+    printf("  (%lu of %lu persons listed at the last)\n", static_cast<unsigned long>(rows),
+           static_cast<unsigned long>(count));
+}
+
 void BenchRebuild(HWND dlg, const char* what, bool living) {
     DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
     ProgressBar bar;
@@ -98,22 +119,7 @@ void BenchRebuild(HWND dlg, const char* what, bool living) {
     g_optionFlags = 0;
 }
 
-} // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    BenchArgs args = ParseBenchArgs(argc, argv);
-    if (args.device.empty()) {
-        printf("usage: bench_filter --device DIR (a copy of bench_records' device)\n");
-        return 2;
-    }
-    UseDevice(args.device);
-    if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES)) return 1;
-    if (!MakeFamilyFile(args)) return 1;
-    HWND dlg = OpenIndex(args.baseName);
-    if (!dlg) return 1;
-    printf("family file %ls: %lu persons\n", args.baseName,
-           static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])));
-
+void BenchTheRest(HWND dlg) {
     BenchApply(
         "apply: surname, birth place, birth year (names first)",
         {Make(FIELD_SURNAME, TEXT_BEGINS, L"S"), Make(FIELD_BIRTH_PLACE, TEXT_CONTAINS, L"usa"),
@@ -141,6 +147,30 @@ int wmain(int argc, wchar_t** argv) {
     BenchApply("  one death-place criterion (+ event list, every event)",
                {Make(FIELD_DEATH_PLACE, TEXT_BEGINS, L"Q~")},
                {Make(FIELD_DEATH_PLACE, TEXT_BEGINS, L"Q~")}, 6);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    BenchArgs args = ParseBenchArgs(argc, argv);
+    if (args.device.empty()) {
+        printf("usage: bench_filter --device DIR (a copy of bench_records' device)\n");
+        return 2;
+    }
+    UseDevice(args.device);
+    if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES)) return 1;
+    if (!MakeFamilyFile(args)) return 1;
+    HWND dlg = OpenIndex(args.baseName);
+    if (!dlg) return 1;
+    printf("family file %ls: %lu persons\n", args.baseName,
+           static_cast<unsigned long>(GetRecordCount(g_stores[STORE_PERSON])));
+
+    // --runs below 10: that many rounds of the first figure alone (a million persons take a
+    // second a round).
+    const bool all = args.runs >= 10;
+    BenchApplyWithRows("apply: surname begins S / M, the index's rows filled", L"S", L"M",
+                       all ? 10 : args.runs);
+    if (all) BenchTheRest(dlg);
     SendMessageW(dlg, WM_COMMAND, IDOK, 0);
     DestroyWindow(dlg);
     return 0;

@@ -79,10 +79,8 @@ std::vector<Rec*> RecordsOf(Volume* v, const Db* db) {
         });
         return mine;
     }
-    mine.reserve(db->idx[0].count);
-    IndexWalk walk{&db->idx[0]};
-    while (Rec* r = IndexNext(&walk))
-        mine.push_back(r);
+    mine.resize(db->idx[0].count);
+    IndexRun(&db->idx[0], 0, uint32_t(mine.size()), mine.data());
     return mine;
 }
 

@@ -496,8 +496,8 @@ bool IndexErase(Index* ix, const Rec* r) {
 }
 
 namespace {
-// The leaf that holds position *pos (below the count), *pos becoming the place in it.
-const BNode* LeafAt(const Index* ix, uint32_t* pos) {
+// The leaf holding position pos (below the count), with *pos made the offset in it.
+const Leaf* LeafAt(const Index* ix, uint32_t* pos) {
     const BNode* n = ix->root;
     while (!n->leaf) {
         const Inner* in = AsInner(n);
@@ -506,26 +506,27 @@ const BNode* LeafAt(const Index* ix, uint32_t* pos) {
             *pos -= in->cnt[k++];
         n = in->kid[k];
     }
-    return n;
+    return AsLeaf(n);
 }
 } // namespace
 
 Rec* IndexAt(const Index* ix, uint32_t pos) {
     if (pos >= ix->count) return nullptr;
-    const BNode* n = LeafAt(ix, &pos);
-    return AsLeaf(n)->rec[pos];
+    const Leaf* l = LeafAt(ix, &pos);
+    return l->rec[pos];
 }
 
-Rec* IndexNext(IndexWalk* w) {
-    const Index* ix = w->ix;
-    if (w->pos >= ix->count) return nullptr;
-    if (!w->leaf || w->at >= w->leaf->n) {
-        uint32_t pos = w->pos;
-        w->leaf = LeafAt(ix, &pos);
-        w->at = int(pos);
+uint32_t IndexRun(const Index* ix, uint32_t pos, uint32_t n, Rec** out) {
+    uint32_t got = 0;
+    while (got < n && pos < ix->count) {
+        uint32_t at = pos;
+        const Leaf* l = LeafAt(ix, &at);
+        uint32_t take = std::min<uint32_t>(l->n - at, n - got);
+        std::memcpy(out + got, l->rec + at, take * sizeof(Rec*));
+        got += take;
+        pos += take;
     }
-    w->pos++;
-    return AsLeaf(w->leaf)->rec[w->at++];
+    return got;
 }
 
 int64_t IndexRank(const Index* ix, const Rec* r) {

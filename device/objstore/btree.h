@@ -19,14 +19,9 @@ void IndexClear(Index* ix);
 void IndexInsert(Index* ix, Rec* r);
 bool IndexErase(Index* ix, const Rec* r);
 Rec* IndexAt(const Index* ix, uint32_t pos);
-// Walks an index in order with one descent per leaf (the index must not change meanwhile).
-struct IndexWalk {
-    const Index* ix = nullptr;
-    uint32_t pos = 0; // of the record IndexNext gives next
-    const BNode* leaf = nullptr;
-    int at = 0;
-};
-Rec* IndexNext(IndexWalk* w); // null after the last
+// Copies the records at positions pos, pos + 1, ... (at most n) into out, one descent per leaf.
+// The number copied: fewer than n at the end of the index.
+uint32_t IndexRun(const Index* ix, uint32_t pos, uint32_t n, Rec** out);
 // The position of r, or -1 when it is not in the index.
 int64_t IndexRank(const Index* ix, const Rec* r);
 // The first position whose record's key is not below the key prefix (after: is above it);

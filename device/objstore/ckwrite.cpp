@@ -184,42 +184,46 @@ int WriteCheckpointFile(Volume* v, const std::string& path, uint32_t salt, uint3
     static const uint8_t kPad[64] = {};
     uint8_t tail[kRecTail];
     for (auto& entry : c.dbs) {
-        IndexWalk walk{&entry.second->idx[0]};
-        while (const Rec* r = w.error ? nullptr : IndexNext(&walk)) {
-            if (props && next >= props->size()) {
-                w.error = kErrInvalidParameter;
-                break;
-            }
-            // The header and keys as memory has them, or as the old checkpoint's file does.
-            const uint8_t* head = reinterpret_cast<const uint8_t*>(r);
-            const uint8_t* oldTail = nullptr;
-            if (c.Mapped(r)) {
-                if (!(head = old.Block(r))) {
-                    w.error = old.error;
+        Rec* batch[256];
+        uint32_t n = 0;
+        const Index& ix = entry.second->idx[0];
+        for (uint32_t pos = 0; !w.error && (n = IndexRun(&ix, pos, 256, batch)); pos += n)
+            for (uint32_t k = 0; k < n && !w.error; k++) {
+                const Rec* r = batch[k];
+                if (props && next >= props->size()) {
+                    w.error = kErrInvalidParameter;
                     break;
                 }
-                oldTail = head - kRecTail;
+                // The header and keys as memory has them, or as the old checkpoint's file does.
+                const uint8_t* head = reinterpret_cast<const uint8_t*>(r);
+                const uint8_t* oldTail = nullptr;
+                if (c.Mapped(r)) {
+                    if (!(head = old.Block(r))) {
+                        w.error = old.error;
+                        break;
+                    }
+                    oldTail = head - kRecTail;
+                }
+                uint32_t oid = Load32(head), keyBytes = Load16(head + 12);
+                if (oldTail && !props) {
+                    std::memcpy(tail, oldTail, kRecTail); // the properties stay where they are
+                } else {
+                    ck::Store64(tail, props ? (*props)[next] : inl.offs[size_t(inl.IndexOf(oid))]);
+                    if (oldTail)
+                        std::memcpy(tail + 8, oldTail + 8, 4);
+                    else
+                        Store32(tail + 8, Crc32c(0, RecProps(&c, r), r->propBytes));
+                }
+                uint64_t where = ck::BlockHeader(at), end = ck::BlockEnd(where, keyBytes);
+                w.Put(kPad, size_t(where - kRecTail - at));
+                w.Put(tail, kRecTail);
+                w.Put(head, sizeof(Rec) + keyBytes);
+                w.Put(kPad, size_t(end - where - sizeof(Rec) - keyBytes));
+                place(oid, where);
+                at = end;
+                next++;
+                h.records++;
             }
-            uint32_t oid = Load32(head), keyBytes = Load16(head + 12);
-            if (oldTail && !props) {
-                std::memcpy(tail, oldTail, kRecTail); // the properties stay where they are
-            } else {
-                ck::Store64(tail, props ? (*props)[next] : inl.offs[size_t(inl.IndexOf(oid))]);
-                if (oldTail)
-                    std::memcpy(tail + 8, oldTail + 8, 4);
-                else
-                    Store32(tail + 8, Crc32c(0, RecProps(&c, r), r->propBytes));
-            }
-            uint64_t where = ck::BlockHeader(at), end = ck::BlockEnd(where, keyBytes);
-            w.Put(kPad, size_t(where - kRecTail - at));
-            w.Put(tail, kRecTail);
-            w.Put(head, sizeof(Rec) + keyBytes);
-            w.Put(kPad, size_t(end - where - sizeof(Rec) - keyBytes));
-            place(oid, where);
-            at = end;
-            next++;
-            h.records++;
-        }
     }
     h.tableLen = w.off + w.buf.size() - ck::TableStart(h.dbLen);
     h.tableCrc = w.crc;

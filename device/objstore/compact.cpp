@@ -78,40 +78,44 @@ int WriteVolumeFile(Volume* v, const VolOs* os, const std::string& path, Content
         w.payload.clear();
         EncodePutDb(&w.payload, *db, db->modified);
         w.Entry();
-        IndexWalk walk{&db->idx[0]};
-        while (const Rec* r = w.error ? nullptr : IndexNext(&walk)) {
-            uint32_t bytes, count;
-            const uint8_t* props;
-            if (c.Mapped(r)) {
-                // The checkpoint's block is read through its file, the properties through the
-                // volume view, which is mapped anew now and then.
-                const uint8_t* b = table.Block(r);
-                if (!b) {
-                    w.error = table.error;
-                    break;
+        Rec* batch[256];
+        uint32_t n = 0;
+        for (uint32_t pos = 0; !w.error && (n = IndexRun(&db->idx[0], pos, 256, batch)); pos += n)
+            for (uint32_t k = 0; k < n && !w.error; k++) {
+                const Rec* r = batch[k];
+                uint32_t bytes, count;
+                const uint8_t* props;
+                if (c.Mapped(r)) {
+                    // The checkpoint's block is read through its file, the properties through the
+                    // volume view, which is mapped anew now and then.
+                    const uint8_t* b = table.Block(r);
+                    if (!b) {
+                        w.error = table.error;
+                        break;
+                    }
+                    bytes = Load32(b + 8);
+                    count = Load16(b + 14);
+                    const uint8_t* tail = b - kRecTail;
+                    props = c.volMem + Load64(tail);
+                    CountViewRead(&c, Load64(tail), bytes);
+                    if (Crc32c(0, props, bytes) != Load32(tail + 8) ||
+                        !ValidProps(props, bytes, count)) {
+                        w.error = kErrFileCorrupt;
+                        break;
+                    }
+                } else {
+                    bytes = r->propBytes;
+                    count = r->propCount;
+                    props = RecProps(&c, r);
                 }
-                bytes = Load32(b + 8);
-                count = Load16(b + 14);
-                const uint8_t* tail = b - kRecTail;
-                props = c.volMem + Load64(tail);
-                CountViewRead(&c, Load64(tail), bytes);
-                if (Crc32c(0, props, bytes) != Load32(tail + 8) ||
-                    !ValidProps(props, bytes, count)) {
-                    w.error = kErrFileCorrupt;
-                    break;
-                }
-            } else {
-                bytes = r->propBytes;
-                count = r->propCount;
-                props = RecProps(&c, r);
+                w.payload.clear();
+                EncodePutRec(&w.payload, db->oid, r->oid, 0, count, props, bytes);
+                if (written)
+                    written->props.push_back(w.off + w.buf.size() + kEntryHeaderSize +
+                                             kPutRecFixed);
+                w.Entry();
+                if (v) RefreshVolumeView(v);
             }
-            w.payload.clear();
-            EncodePutRec(&w.payload, db->oid, r->oid, 0, count, props, bytes);
-            if (written)
-                written->props.push_back(w.off + w.buf.size() + kEntryHeaderSize + kPutRecFixed);
-            w.Entry();
-            if (v) RefreshVolumeView(v);
-        }
     }
     *end = w.off + w.buf.size();
     if (written) {

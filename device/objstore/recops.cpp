@@ -355,6 +355,19 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
 }
 
 namespace {
+// Asks for the cache lines of a record's block beyond its header (the header's line is
+// fetched earlier, since its sizes say how far the block goes).
+void PrefetchProps(const Contents* c, const Rec* r) {
+    if (c->Mapped(r)) { // the properties are in the volume view (their offset in r's line)
+        if (c->volMem) __builtin_prefetch(RecProps(c, r));
+        return;
+    }
+    const char* p = reinterpret_cast<const char*>(r);
+    const size_t end = std::min<size_t>(r->BlockSize(), 256);
+    for (size_t at = 64; at < end; at += 64)
+        __builtin_prefetch(p + at);
+}
+
 // One read at the cursor (VolRead's work, under the guard it runs in).
 int ReadAtCursor(Volume* v, Cursor* cur, Db* db, VolReadSink sink, void* ctx, uint32_t* oid) {
     const Index& ix = Order(*cur, *db);
@@ -403,11 +416,44 @@ int VolReadRun(Volume* v, int id, uint32_t most, VolReadSink sink, void* ctx, ui
         Db* db;
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         if (!cur->autoInc) return int(kErrInvalidParameter);
-        for (uint32_t oid; *count < most; ++*count) {
-            RefreshVolumeView(v); // the sink has taken the last record's properties
-            if (int e = ReadAtCursor(v, cur, db, sink, ctx, &oid))
-                return *count > 0 && e == int(kErrNoMoreItems) ? int(kOk) : e;
+        if (most == 0) return int(kOk);
+        // The cursor is settled once, then the records follow from the index in batches, each
+        // fetched into the cache a few reads ahead: a scan in sort order visits memory in no
+        // order at all, and a read that waits for memory is most of its cost.
+        const Index& ix = Order(*cur, *db);
+        uint32_t pos;
+        if (!Current(v, *cur, *db, &pos)) { // between records: the one that follows
+            Rec* r = IndexAt(&ix, pos);
+            if (!r) return int(kErrNoMoreItems);
+            SetOn(v, *cur, r, pos);
         }
+        constexpr uint32_t kBatch = 256, kAhead = 16;
+        Rec* batch[kBatch];
+        while (*count < most) {
+            const uint32_t n = IndexRun(&ix, pos, std::min(most - *count, kBatch), batch);
+            for (uint32_t i = 0; i < n && i < kAhead; i++)
+                __builtin_prefetch(batch[i]);
+            for (uint32_t i = 0; i < n; i++) {
+                if (i + kAhead < n) __builtin_prefetch(batch[i + kAhead]);
+                if (i + kAhead / 2 < n) PrefetchProps(v->c.get(), batch[i + kAhead / 2]);
+                RefreshVolumeView(v); // the sink has taken the last record's properties
+                const Rec* r = batch[i];
+                const uint8_t* props;
+                int e = RecPropsChecked(v->c.get(), r, &props);
+                if (!e) e = sink(ctx, r->oid, props, r->propBytes, r->propCount);
+                if (e) {
+                    SetOn(v, *cur, batch[i], pos + i);
+                    return e;
+                }
+                ++*count;
+            }
+            pos += n;
+            if (n == 0) break;
+        }
+        if (Rec* next = IndexAt(&ix, pos))
+            SetOn(v, *cur, next, pos);
+        else
+            SetEnd(*cur, *db);
         return int(kOk);
     });
 }

@@ -6,6 +6,7 @@
 #include "device/system/device.h"
 #include "device/system/regtree.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -292,6 +293,26 @@ LONG DevRegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType
     });
 }
 
+namespace {
+// Sets one value of a key in the tree; changed only when the type or the data differ, so that
+// writing what is there already costs no new file.
+LONG PutValue(RegKey* key, const wchar_t* name, DWORD type, const BYTE* data, DWORD size,
+              bool& changed) {
+    RegValue* v = RegFindValue(*key, name);
+    if (v && v->type == type && v->data.size() == size &&
+        (size == 0 || memcmp(v->data.data(), data, size) == 0))
+        return ERROR_SUCCESS;
+    if (!v) {
+        key->values.push_back(RegValue{name, REG_NONE, {}});
+        v = &key->values.back();
+    }
+    v->type = type;
+    v->data.assign(data, data + size);
+    changed = true;
+    return ERROR_SUCCESS;
+}
+} // namespace
+
 LONG DevRegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
                        DWORD cbData) {
     const wchar_t* name = ValueName(lpValueName);
@@ -300,15 +321,21 @@ LONG DevRegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, cons
         RegKey* key;
         LONG r = KeyOf(hKey, &key);
         if (r != ERROR_SUCCESS) return r;
-        RegValue* v = RegFindValue(*key, name);
-        if (!v) {
-            key->values.push_back(RegValue{name, REG_NONE, {}});
-            v = &key->values.back();
-        }
-        v->type = dwType;
-        v->data.assign(lpData, lpData + cbData);
-        changed = true;
-        return (LONG)ERROR_SUCCESS;
+        return PutValue(key, name, dwType, lpData, cbData, changed);
+    });
+}
+
+LONG DevRegSetDwordValuesW(HKEY hKey, DWORD count, const LPCWSTR* names, const DWORD* values) {
+    if (count && (!names || !values)) return ERROR_INVALID_PARAMETER;
+    for (DWORD i = 0; i < count; ++i)
+        if (wcslen(ValueName(names[i])) > kRegMaxValueName) return ERROR_INVALID_PARAMETER;
+    return Run([&](bool& changed) {
+        RegKey* key;
+        LONG r = KeyOf(hKey, &key);
+        for (DWORD i = 0; i < count && r == ERROR_SUCCESS; ++i)
+            r = PutValue(key, ValueName(names[i]), REG_DWORD,
+                         reinterpret_cast<const BYTE*>(&values[i]), sizeof(DWORD), changed);
+        return r;
     });
 }
 

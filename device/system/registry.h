@@ -14,6 +14,10 @@ LONG DevRegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
                          LPBYTE lpData, LPDWORD lpcbData);
 LONG DevRegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
                        const BYTE* lpData, DWORD cbData);
+// Not of the platform: sets several REG_DWORD values of one key at once, in one new file
+// (each value alone would write the file anew). Values that hold the data already, here and in
+// DevRegSetValueExW, leave the file as it is.
+LONG DevRegSetDwordValuesW(HKEY hKey, DWORD count, const LPCWSTR* names, const DWORD* values);
 LONG DevRegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 // Deletes a key with its values and subkeys, as the handheld's RegDeleteKey does.
 LONG DevRegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);

@@ -210,6 +210,47 @@ TEST_F(CeStore, RunsReadOnwardInSortOrder) {
     CeCloseHandle(h);
 }
 
+// Long runs come from the index in batches: they cross leaves and batches, and between runs
+// the records already read may be rewritten and the next one deleted, as a scan that writes
+// what it found does.
+TEST_F(CeStore, LongRunsFollowWritesAndDeletionsBetweenThem) {
+    Create(L"LongE", 2000, {{{0x30013, 0}}});
+    HANDLE h = Open(L"LongE", CEDB_AUTOINCREMENT);
+    std::vector<CEOID> byValue(1000);
+    for (DWORD v = 0; v < 1000; v++) {
+        DWORD value = (v * 7919) % 1000; // written out of order
+        byValue[value] = Write(h, 0, {U4(3, value), U2(4, 0)});
+    }
+    CEPROPID asked[1] = {0x30013};
+    std::vector<RunRow> rows;
+    std::vector<DWORD> want;
+    ASSERT_NE(0u, CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    for (DWORD run : {300u, 1u, 299u}) { // 0-299, 300, 301-599
+        size_t before = rows.size();
+        ASSERT_EQ(run, CeReadRecordRun(h, run, 1, asked, CollectRow, &rows));
+        for (size_t k = before; k < rows.size(); k++)
+            Write(h, rows[k].oid, {U2(4, 1)}); // a property that is no sort key
+    }
+    ASSERT_TRUE(CeDeleteRecord(h, byValue[600]));
+    EXPECT_EQ(399u, CeReadRecordRun(h, 1000, 1, asked, CollectRow, &rows));
+    for (DWORD v = 0; v < 1000; v++)
+        if (v != 600) want.push_back(v);
+    ASSERT_EQ(rows.size(), want.size());
+    for (size_t k = 0; k < want.size(); k++) {
+        ASSERT_EQ(rows[k].value, want[k]) << k;
+        ASSERT_EQ(rows[k].oid, byValue[want[k]]) << k;
+    }
+    // The writes landed on the records read before them, and on no other.
+    CEPROPID flag[1] = {0x40012};
+    std::vector<RunRow> flags;
+    ASSERT_NE(0u, CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    EXPECT_EQ(999u, CeReadRecordRun(h, 2000, 1, flag, CollectRow, &flags));
+    ASSERT_EQ(flags.size(), want.size());
+    for (size_t k = 0; k < want.size(); k++)
+        EXPECT_EQ(flags[k].value, want[k] < 600 ? 1u : 0u) << k;
+    CeCloseHandle(h);
+}
+
 TEST_F(CeStore, EachHandleHasItsOwnPosition) {
     Create(L"TwoE", 2000, {{{0x30013, 0}}});
     HANDLE a = Open(L"TwoE", CEDB_AUTOINCREMENT);

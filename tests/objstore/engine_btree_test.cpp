@@ -67,11 +67,13 @@ TEST(IndexTree, MatchesASortedVectorThroughInsertsAndErases) {
                     ASSERT_EQ(model[i], IndexAt(&ix, uint32_t(i)));
                     ASSERT_EQ(int64_t(i), IndexRank(&ix, model[i]));
                 }
-                // A walk gives every record in order, one leaf after another.
-                IndexWalk walk{&ix};
-                for (Rec* r : model)
-                    ASSERT_EQ(r, IndexNext(&walk));
-                ASSERT_EQ(nullptr, IndexNext(&walk));
+                // A run of positions across leaves, cut at the end of the index.
+                Rec* run[300];
+                uint32_t from = uint32_t(rng() % (model.size() + 1)), n = uint32_t(rng() % 300);
+                uint32_t got = IndexRun(&ix, from, n, run);
+                ASSERT_EQ(got, std::min<uint32_t>(n, uint32_t(model.size()) - from));
+                for (uint32_t k = 0; k < got; k++)
+                    ASSERT_EQ(model[from + k], run[k]) << from << "+" << k;
             }
         }
         ASSERT_TRUE(IndexCheck(&ix));

@@ -4,6 +4,8 @@
 #include "tests/screens/harness.h"
 #include "tests/screens/index_people.h"
 
+#include "device/system/device.h"
+#include "device/system/profile.h"
 #include "rsrc/resource.h"
 #include "screens/filter_match.h"
 #include "store/filterstate.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -502,4 +505,147 @@ TEST(Filter, ANewPersonIsEvaluatedWhileCriteriaAreActive) {
                               "expect row $LIST 0 col 0 \"Smart, Sue\"\n"
                               "expect row $LIST 1 col 0 \"Smith, John\"\n")));
     EXPECT_EQ(Matched(), (std::set<std::wstring>{L"John", L"Sue"}));
+}
+
+// A family of several evaluation runs (2,048 persons each), criteria on events before those on
+// names, and living only: the bits and the rows come out as the criteria say, the rows as the
+// index lists them; an unchanged dialog leaves them as they are.
+TEST(Filter, AFamilyOfManyRunsIsFilteredExactly) {
+    const wchar_t* surnames[] = {L"Smith", L"smith", L"Stone",      L"Sanders",
+                                 L"Jones", L"Brown", L"\u0160imek", L"Ash"};
+    const wchar_t* places[] = {L"Bath", L"York", L"Hull", L"Paris", L""};
+    std::vector<std::wstring> given;
+    std::vector<FilterPerson> people;
+    std::set<std::wstring> expected;
+    std::wstring first; // the first row: the lowest surname, then given name, that matches
+    const int count = 5000;
+    given.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"G%04d", i);
+        given.push_back(name);
+        FilterPerson p{surnames[i % 8], given.back().c_str()};
+        p.birthPlace = places[(i / 8) % 5];
+        p.deathEvent = i % 3 == 0;
+        people.push_back(p);
+        const std::wstring surname = p.surname, place = p.birthPlace;
+        bool placeHasA = place.find_first_of(L"aA") != std::wstring::npos;
+        // Begins with "s" in either case; the accented capital is another letter.
+        if (placeHasA && (surname[0] == L'S' || surname[0] == L's') && !p.deathEvent) {
+            expected.insert(given.back());
+            if (surname == L"Sanders" && first.empty()) first = L"Sanders, " + given.back();
+        }
+    }
+    std::wstring dev = FreshDevice("filter-many-runs");
+    MakeFilterFamily(people);
+    const std::string rows = std::to_string(expected.size());
+    const std::string firstRow(first.begin(), first.end()); // ASCII
+    Expect(RunScript(dev, Ids("expect dialog $INDEX\nexpect rows $LIST 5000\n"
+                              "command $OPEN_FILTER\nexpect dialog $FILTER\n" +
+                              Add("$B1", "B", "$TEXT_OP", "c", "a") + Add("$B2", "", "", "", "s") +
+                              "tap $LIVING\nok\nexpect dialog $INDEX\n"
+                              "expect rows $LIST " +
+                              rows + "\nexpect text $COUNT \"" + rows +
+                              "\"\n"
+                              "expect row $LIST 0 col 0 \"" +
+                              firstRow +
+                              "\"\n"
+                              "command $OPEN_FILTER\nexpect dialog $FILTER\nok\n"
+                              "expect dialog $INDEX\nexpect rows $LIST " +
+                              rows + "\nexpect row $LIST 0 col 0 \"" + firstRow + "\"\n")));
+    // The bits do not depend on the living-only choice: every person meeting both criteria.
+    std::set<std::wstring> bits;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring surname = people[i].surname, place = people[i].birthPlace;
+        if (place.find_first_of(L"aA") != std::wstring::npos &&
+            (surname[0] == L'S' || surname[0] == L's'))
+            bits.insert(given[i]);
+    }
+    EXPECT_EQ(Matched(), bits);
+    EXPECT_LT(expected.size(), bits.size());
+}
+
+namespace {
+// The store positions of the people whose filter-match bit is set.
+std::vector<DWORD> MatchedPositions() {
+    std::vector<DWORD> out;
+    OpenTestStores();
+    if (OpenFamilyFile(L"Family") != 0) return out;
+    HANDLE store = g_stores[STORE_PERSON];
+    DWORD n = GetRecordCount(store);
+    for (DWORD i = 0; i < n; ++i) {
+        WORD flags = 0;
+        ReadWordProperty(store, SeekToIndex(store, i), kPersonFlags, &flags);
+        if (flags & kPersonFilterMatch) out.push_back(i);
+    }
+    CloseFamilyFile();
+    return out;
+}
+
+uint64_t VolumeBytes() {
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(DeviceFile(L"objstore.vol").c_str(), GetFileExInfoStandard, &a))
+        return 0;
+    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
+}
+
+// The family file open in this process on a device with room for `room` bytes more than the
+// compacted volume takes.
+void OpenWithRoom(int64_t room) {
+    ObjStoreUnmount();
+    ASSERT_TRUE(ObjStoreCompact());
+    ObjStoreUnmount();
+    std::wstring limit = std::to_wstring(int64_t(VolumeBytes()) + room);
+    ASSERT_TRUE(DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, limit.c_str()));
+    OpenTestStores();
+    ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+}
+} // namespace
+
+// The bits of each evaluation run are written as one group: on a device that fills up, the runs
+// that fit have their bits, the others keep the bits they had, and the rows are those of the
+// bits as stored.
+TEST(FilterEvaluation, OnAFullDeviceTheRowsAreThoseOfTheStoredBits) {
+    std::vector<std::wstring> given;
+    std::vector<FilterPerson> people;
+    const int count = 5048; // three runs, the last of 952
+    given.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"G%04d", i);
+        given.push_back(name);
+        people.push_back({L"Smith", given.back().c_str()});
+    }
+    FreshDevice("filter-full-device");
+    MakeFilterFamily(people);
+    Criterion c{FIELD_SURNAME, TEXT_BEGINS, L"S", {}};
+    FoldCriterionValue(&c);
+    g_criteria[0] = c;
+    g_filterCriteriaCount = 1;
+    ProgressBar bar;
+    PrepareProgress(&bar, 0, 6, 240, 0, 0xFFFFFFFF); // never drawn
+    std::vector<DWORD> map(count);
+    // No room at all, then room for whole runs but not all three (a group holds about 90
+    // bytes a person: a run's bits take about 180 KB).
+    for (int64_t room : {int64_t(0), int64_t(300000)}) {
+        SCOPED_TRACE(room);
+        OpenWithRoom(room);
+        DWORD rows = 12345;
+        EXPECT_TRUE(EvaluateEveryPerson(&bar, map.data(), count, &rows));
+        CloseFamilyFile();
+        ASSERT_TRUE(DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, nullptr));
+        const std::vector<DWORD> stored = MatchedPositions();
+        ASSERT_EQ(rows, stored.size());
+        EXPECT_TRUE(std::equal(stored.begin(), stored.end(), map.begin()));
+        if (room == 0)
+            EXPECT_EQ(rows, 0u);
+        else
+            EXPECT_TRUE(rows > 0 && rows < count) << rows;
+        g_filterCriteriaCount = 0;
+        OpenTestStores();
+        ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);
+        g_filterCriteriaCount = 1;
+    }
+    CloseFamilyFile();
+    g_filterCriteriaCount = 0;
 }

@@ -38,6 +38,10 @@ TEST_F(PersonRecords, SetPersonSexKeepsTheOtherFlagBits) {
     ASSERT_NE(0u, SetPersonSex(p, 1));
     EXPECT_EQ(kPersonFilterMatch | 0x0101, WordOf(STORE_PERSON, p, kPersonFlags));
     EXPECT_EQ(1, GetPersonSex(p));
+    // The sex the flags hold already: nothing to write, and success; no record, a failure.
+    EXPECT_EQ(p, SetPersonSex(p, 1));
+    EXPECT_EQ(kPersonFilterMatch | 0x0101, WordOf(STORE_PERSON, p, kPersonFlags));
+    EXPECT_EQ(0u, SetPersonSex(p + 100000, 1));
 }
 
 TEST_F(PersonRecords, EveryRecordHoldsAllNinePropertiesWithAnEmptyReservedText) {

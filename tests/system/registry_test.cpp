@@ -1,6 +1,7 @@
 // The device registry: keys and values as the handheld keeps them, in a file of the device
 // folder that a second process sees at once.
 #include "device/system/registry.h"
+#include "device/system/regtree.h"
 #include "tests/system/fresh_device.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,56 @@ TEST_F(Registry, DamagedFileIsReportedAndLeftAlone) {
     WIN32_FILE_ATTRIBUTE_DATA attr;
     ASSERT_TRUE(GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attr));
     EXPECT_GT(attr.nFileSizeLow, 24u); // not replaced by an empty registry
+    DevRegCloseKey(key);
+}
+
+// The generation in the header of registry.dat: one more for each new file written.
+unsigned long long FileGeneration() {
+    HANDLE h = CreateFileW(DeviceFile(L"registry.dat").c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    BYTE header[kRegHeaderSize];
+    DWORD got = 0;
+    unsigned long long generation = 0;
+    bool read = h != INVALID_HANDLE_VALUE && ReadFile(h, header, sizeof header, &got, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_TRUE(read && RegReadHeader(header, got, &generation));
+    return generation;
+}
+
+// Several values in one new file; a value written with the data it holds already writes none.
+TEST_F(Registry, ValuesWrittenTogetherOrUnchangedCostOneFileOrNone) {
+    HKEY key = Create(kApp);
+    const unsigned long long start = FileGeneration();
+    const LPCWSTR names[2] = {L"LASTOID0", L"LASTOID1"};
+    const DWORD pair[2] = {7, 8};
+    ASSERT_EQ(ERROR_SUCCESS, DevRegSetDwordValuesW(key, 2, names, pair));
+    EXPECT_EQ(start + 1, FileGeneration());
+    DWORD v = 0;
+    EXPECT_EQ(ERROR_SUCCESS, GetDword(key, L"lastoid0", &v));
+    EXPECT_EQ(7u, v);
+    EXPECT_EQ(ERROR_SUCCESS, GetDword(key, L"LASTOID1", &v));
+    EXPECT_EQ(8u, v);
+    // The same data again, in either call: no new file.
+    ASSERT_EQ(ERROR_SUCCESS, DevRegSetDwordValuesW(key, 2, names, pair));
+    ASSERT_EQ(ERROR_SUCCESS, SetDword(key, L"LASTOID1", 8));
+    EXPECT_EQ(start + 1, FileGeneration());
+    // One value of the two changed; then the same bytes under another type.
+    const DWORD next[2] = {7, 9};
+    ASSERT_EQ(ERROR_SUCCESS, DevRegSetDwordValuesW(key, 2, names, next));
+    EXPECT_EQ(start + 2, FileGeneration());
+    EXPECT_EQ(ERROR_SUCCESS, GetDword(key, L"LASTOID1", &v));
+    EXPECT_EQ(9u, v);
+    ASSERT_EQ(ERROR_SUCCESS,
+              DevRegSetValueExW(key, L"LASTOID1", 0, REG_BINARY, (const BYTE*)&next[1], 4));
+    EXPECT_EQ(start + 3, FileGeneration());
+    EXPECT_EQ(ERROR_INVALID_DATA, GetDword(key, L"LASTOID1", &v));
+    // A bad handle or name is refused and writes nothing.
+    EXPECT_EQ(ERROR_INVALID_HANDLE, DevRegSetDwordValuesW((HKEY)0x7777, 2, names, pair));
+    const std::wstring tooLong(kRegMaxValueName + 1, L'x');
+    const LPCWSTR longName[1] = {tooLong.c_str()};
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, DevRegSetDwordValuesW(key, 1, longName, pair));
+    EXPECT_EQ(start + 3, FileGeneration());
     DevRegCloseKey(key);
 }
 
