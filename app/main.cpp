@@ -2,6 +2,7 @@
 // interactive program.
 #include "app/cmdline.h"
 #include "app/startup.h"
+#include "device/objstore/objstore.h"
 #include "screens/screens.h"
 #include "store/storestate.h"
 
@@ -37,7 +38,11 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
     SetUnhandledExceptionFilter(EndOnCrash);
     FillStoreLetters();
     const wchar_t* commandLine = ArgumentsOf(GetCommandLineW());
-    if (*commandLine) return RunCommandLine(commandLine);
+    if (*commandLine) {
+        int code = RunCommandLine(commandLine);
+        ObjStoreUnmount();
+        return code;
+    }
     RegisterScreens();
     return RunInteractive(hInstance);
 }

@@ -122,6 +122,7 @@ bool ObjectStoreReadable() {
 // it was.
 void ShutDown(bool writeSettings = true) {
     CloseFamilyFile();
+    ObjStoreUnmount(); // a clean close: the next start reads the checkpoint this leaves
     LocalFree(g_scratch);
     g_scratch = nullptr;
     LocalFree(g_personIndexMap);

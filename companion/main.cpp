@@ -3,6 +3,7 @@
 #include "companion/commands.h"
 #include "companion/damage.h"
 #include "companion/output.h"
+#include "device/objstore/objstore.h"
 
 #include <windows.h>
 
@@ -50,6 +51,7 @@ int wmain(int argc, wchar_t** argv) {
                 return kExitFailed;
             int code = g_companionCommands[i].run(argc - 2, argv + 2);
             fflush(stdout);
+            ObjStoreUnmount(); // as the program does when it ends
             return code;
         }
     Fail(L"unknown command \"" + name + L"\" (try: kinfolio-companion help)");

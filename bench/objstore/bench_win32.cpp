@@ -1,6 +1,7 @@
 // Object-store figures of the Win32 build (run under Wine): a database of 1,000,000 event
 // records; seek to a position and read one record; seek by CEOID and by value; write a new
-// record; open the device; memory. Timed with QueryPerformanceCounter.
+// record; close the device (writing its checkpoint) and open it again; reads after that;
+// memory. Timed with QueryPerformanceCounter.
 //   bench_objstore [records]
 #include "bench/objstore/event_layout.h"
 #include "device/objstore/ce_mount.h"
@@ -61,6 +62,21 @@ double Median(std::vector<double> v) {
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[size_t(double(v.size() - 1) * p)];
+}
+
+// 200,000 seeks to a random position, each with a read of the whole record: their times.
+std::vector<double> RandomReads(HANDLE h, uint64_t n, uint64_t seed, HANDLE heap, LPBYTE* buf,
+                                DWORD* size) {
+    std::vector<double> reads;
+    for (int i = 0; i < 200000; i++) {
+        DWORD pos = Mix(uint64_t(i) + seed) % DWORD(n);
+        double r0 = Now();
+        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
+        WORD count = 0;
+        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, buf, size, heap);
+        reads.push_back(Now() - r0);
+    }
+    return reads;
 }
 
 HANDLE OpenBench() {
@@ -125,15 +141,7 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE heap = HeapCreate(0, 0, 0);
     LPBYTE buf = nullptr;
     DWORD size = 0;
-    std::vector<double> reads;
-    for (int i = 0; i < 200000; i++) {
-        DWORD pos = Mix(uint64_t(i) + 77) % DWORD(n);
-        double r0 = Now();
-        CeSeekDatabaseEx(h, CEDB_SEEK_BEGINNING, pos, 0, nullptr);
-        WORD count = 0;
-        CeReadRecordPropsEx(h, CEDB_ALLOWREALLOC, &count, nullptr, &buf, &size, heap);
-        reads.push_back(Now() - r0);
-    }
+    std::vector<double> reads = RandomReads(h, n, 77, heap, &buf, &size);
 
     // Seeks by CEOID to random records, with and without the index asked; a first-equal
     // seek; then the same calls on one record again and again (the cost of a call itself).
@@ -174,12 +182,18 @@ int wmain(int argc, wchar_t** argv) {
     }
     CeCloseHandle(h);
 
-    // Opening the device: the first call after the volume was closed mounts it.
+    // Opening the device: the first call after the volume was closed mounts it (closing it
+    // wrote a checkpoint, which the mount reads). Then reads again, of records that now lie in
+    // the checkpoint's view, their properties in the volume file's.
+    double c0 = Now();
     ObjStoreUnmount();
+    double close = Now() - c0;
     double o0 = Now();
     h = OpenBench();
     double open = Now() - o0;
     size_t openedMem = VolMemoryUse(CeVolume());
+    uint64_t mapped = VolMappedBytes(CeVolume());
+    std::vector<double> mappedReads = RandomReads(h, n, 78, heap, &buf, &size);
     CeCloseHandle(h);
     ObjStoreUnmount();
 
@@ -195,7 +209,11 @@ int wmain(int argc, wchar_t** argv) {
            Percentile(firstEqual, 0.9) * 1e6);
     printf("one record again: seek, read median %.2f us, %.2f us\n", Median(hotSeek) * 1e6,
            Median(hotRead) * 1e6);
+    printf("close the device             %.3f s (writing its checkpoint)\n", close);
     printf("open the device              %.3f s\n", open);
+    printf("seek + read after opening    median %.2f us, p90 %.2f us, p99 %.2f us\n",
+           Median(mappedReads) * 1e6, Percentile(mappedReads, 0.9) * 1e6,
+           Percentile(mappedReads, 0.99) * 1e6);
     printf("payload                      %.1f MB (%.1f bytes a record)\n", payload / 1e6,
            double(payload) / double(n));
     printf("engine memory after filling  %.1f MB = %.2f x payload\n", engineMem / 1e6,
@@ -203,9 +221,10 @@ int wmain(int argc, wchar_t** argv) {
     printf("working set grew by          %.1f MB = %.2f x payload\n",
            double(memAfter - memBefore) / 1e6, double(memAfter - memBefore) / double(payload));
     size_t all = payload + 20000 * (payload / n); // with the records of the write bursts
-    printf("engine memory after opening  %.1f MB = %.2f x payload\n", openedMem / 1e6,
-           double(openedMem) / double(all));
+    printf("engine memory after opening  %.1f MB = %.2f x payload (and %.1f MB of file views)\n",
+           openedMem / 1e6, double(openedMem) / double(all), double(mapped) / 1e6);
     DeleteFileW((folder + L"\\objstore.vol").c_str());
+    DeleteFileW((folder + L"\\objstore.vol-ckpt").c_str());
     DeleteFileW((folder + L"\\objstore.vol-lock").c_str());
     RemoveDirectoryW(folder.c_str());
     return 0;

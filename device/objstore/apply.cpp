@@ -56,11 +56,7 @@ void SortForIndex(std::vector<Rec*>& recs, int slot, std::vector<uint64_t>* head
 }
 
 void IndexAll(Db* db, std::vector<Rec*>& recs) {
-    std::vector<uint64_t> heads;
-    for (Index& ix : db->idx) {
-        SortForIndex(recs, ix.slot, &heads);
-        IndexBuild(&ix, recs, &heads);
-    }
+    BuildIndexes(db, recs, 0);
 }
 
 void ResetIndexes(Db* db) {
@@ -73,21 +69,36 @@ void ResetIndexes(Db* db) {
         db->idx[i].slot = int(i);
 }
 
-// New sort orders: every record of the database gets new keys.
-void Resort(Volume* v, Db* db) {
-    Contents* c = v->c.get();
+// The records of a database: from its index, unless the indexes are still to be built (then
+// from the table of records, which reads every record).
+std::vector<Rec*> RecordsOf(Volume* v, const Db* db) {
     std::vector<Rec*> mine;
-    RecMapEach(&c->recs, [&](Rec* r) {
-        if (r->db == db->oid) mine.push_back(r);
-    });
+    if (v->bulk) {
+        RecMapEach(&v->c->recs, [&](Rec* r) {
+            if (r->db == db->oid) mine.push_back(r);
+        });
+        return mine;
+    }
+    mine.resize(db->idx[0].count);
+    IndexRun(&db->idx[0], 0, uint32_t(mine.size()), mine.data());
+    return mine;
+}
+
+// New sort orders: every record of the database gets new keys.
+int Resort(Volume* v, Db* db) {
+    Contents* c = v->c.get();
+    std::vector<Rec*> mine = RecordsOf(v, db);
     ResetIndexes(db);
     for (Rec*& r : mine) {
-        Rec* fresh = MakeRec(v, db, r->oid, r->Props(), r->propBytes, r->propCount);
+        const uint8_t* props;
+        if (int e = RecPropsChecked(c, r, &props)) return e;
+        Rec* fresh = MakeRec(v, db, r->oid, props, r->propBytes, r->propCount);
         RecMapPut(&c->recs, fresh);
         FreeRec(c, r);
         r = fresh;
     }
     if (!v->bulk) IndexAll(db, mine);
+    return kOk;
 }
 
 int ApplyPutDb(Volume* v, ByteReader& r) {
@@ -148,7 +159,7 @@ int ApplyPutDb(Volume* v, ByteReader& r) {
     db->sorts = next.sorts;
     c->liveBytes += DbEntrySize(*db);
     if (resort) {
-        Resort(v, db);
+        if (int e = Resort(v, db)) return e;
         for (Cursor& cur : v->cursors)
             if (cur.used && cur.db == db->oid && cur.order >= int(db->idx.size())) cur.order = 0;
     }
@@ -162,10 +173,7 @@ int ApplyDelDb(Volume* v, ByteReader& r) {
     auto it = c->dbs.find(oid);
     if (it == c->dbs.end()) return kErrFileCorrupt;
     Db* db = it->second.get();
-    std::vector<Rec*> mine;
-    RecMapEach(&c->recs, [&](Rec* rec) {
-        if (rec->db == oid) mine.push_back(rec);
-    });
+    std::vector<Rec*> mine = RecordsOf(v, db);
     for (Index& ix : db->idx)
         IndexClear(&ix);
     for (Rec* rec : mine) {
@@ -257,11 +265,25 @@ int ApplyGroup(Volume* v, ByteReader& r) {
 
 Contents::~Contents() {
     RecMapEach(&recs, [&](Rec* r) {
-        if (r->BlockSize() > Arena::kMaxSmall) ArenaFree(&arena, r, r->BlockSize());
+        if (!Mapped(r) && r->BlockSize() > Arena::kMaxSmall) ArenaFree(&arena, r, r->BlockSize());
     });
     for (auto& [oid, db] : dbs)
         for (Index& ix : db->idx)
             IndexClear(&ix);
+    if (os) {
+        os->unmap(volView);
+        os->unmap(ckView);
+        if (ckFile) os->close(ckFile);
+    }
+}
+
+void BuildIndexes(Db* db, std::vector<Rec*>& recs, size_t from) {
+    std::vector<uint64_t> heads;
+    for (size_t i = from; i < db->idx.size(); i++) {
+        Index& ix = db->idx[i];
+        SortForIndex(recs, ix.slot, &heads);
+        IndexBuild(&ix, recs, &heads);
+    }
 }
 
 Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32_t bytes,
@@ -293,7 +315,7 @@ Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32
 }
 
 void FreeRec(Contents* c, Rec* r) {
-    ArenaFree(&c->arena, r, r->BlockSize());
+    if (!c->Mapped(r)) ArenaFree(&c->arena, r, r->BlockSize());
 }
 
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
@@ -319,8 +341,10 @@ int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n) {
     }
 }
 
-int ApplyCallback(void* ctx, const uint8_t* p, uint32_t n, uint64_t) {
-    return ApplyEntry(static_cast<Volume*>(ctx), p, n);
+int ApplyCallback(void* ctx, const uint8_t* p, uint32_t n, uint64_t off) {
+    Volume* v = static_cast<Volume*>(ctx);
+    v->lastEntry = off;
+    return ApplyEntry(v, p, n);
 }
 
 void FinishBulk(Volume* v) {

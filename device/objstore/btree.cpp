@@ -182,6 +182,14 @@ void FreeTree(BNode* n) {
     FreeNode(n);
 }
 
+// Frees the inner nodes of a tree, leaving its leaves (a failed build keeps them).
+void FreeInnerLevels(BNode* n) {
+    if (n->leaf) return;
+    for (int i = 0; i < n->n; i++)
+        FreeInnerLevels(AsInner(n)->kid[i]);
+    FreeNode(n);
+}
+
 Rec* First(const BNode* n) {
     return n->leaf ? AsLeaf(n)->rec[0] : AsInner(n)->sep[0].rec;
 }
@@ -598,48 +606,90 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t len, bool afte
     return pos + uint32_t(lo);
 }
 
-void IndexBuild(Index* ix, const std::vector<Rec*>& sorted, const std::vector<uint64_t>* heads) {
+IndexBuilder::~IndexBuilder() {
+    for (BNode* n : leaves)
+        FreeNode(n);
+}
+
+void IndexBuildStart(IndexBuilder* b, Index* ix) {
+    for (BNode* n : b->leaves)
+        FreeNode(n);
+    b->leaves.clear();
+    b->firsts.clear();
+    b->count = 0;
+    b->ix = ix;
+}
+
+void IndexBuildAdd(IndexBuilder* b, Rec* r, uint32_t oid, uint64_t head8, uint32_t keyLen) {
+    if (b->leaves.empty() || b->leaves.back()->n == kBuildFill) {
+        // Room first, so that a failed allocation leaves the builder as it was.
+        size_t n = b->leaves.size();
+        if (n == b->leaves.capacity()) b->leaves.reserve(2 * n + 16);
+        if (n == b->firsts.capacity()) b->firsts.reserve(2 * n + 16);
+        b->leaves.push_back(NewLeaf());
+        b->firsts.push_back(IndexSep{head8, r, oid, keyLen});
+    }
+    Leaf* l = AsLeaf(b->leaves.back());
+    l->rec[l->n] = r;
+    l->head[l->n] = LeafHeadOfHead8(head8);
+    l->n++;
+    b->count++;
+}
+
+void IndexBuildFinish(IndexBuilder* b) {
+    Index* ix = b->ix;
     IndexClear(ix);
-    if (sorted.empty()) return;
-    std::vector<BNode*> level, up;
-    level.reserve(sorted.size() / kBuildFill + 1);
+    if (b->leaves.empty()) return;
+    std::vector<BNode*> level = b->leaves, up;
+    std::vector<Sep> firsts(b->firsts.size()), upFirsts;
+    for (size_t i = 0; i < firsts.size(); i++)
+        firsts[i] = Sep{b->firsts[i].head, b->firsts[i].rec, b->firsts[i].oid, b->firsts[i].len};
     try {
-        for (size_t i = 0; i < sorted.size(); i += kBuildFill) {
-            size_t n = sorted.size() - i < size_t(kBuildFill) ? sorted.size() - i : kBuildFill;
-            Leaf* l = NewLeaf();
-            std::memcpy(l->rec, &sorted[i], n * sizeof(Rec*));
-            for (size_t j = 0; j < n; j++)
-                l->head[j] = heads ? LeafHeadOfHead8((*heads)[i + j])
-                                   : ProbeOf(sorted[i + j], ix->slot).leafHead;
-            l->n = uint16_t(n);
-            level.push_back(l);
-        }
         while (level.size() > 1) {
             up.clear();
+            upFirsts.clear();
             up.reserve(level.size() / kBuildFill + 1);
+            upFirsts.reserve(level.size() / kBuildFill + 1);
             for (size_t i = 0; i < level.size(); i += kBuildFill) {
                 size_t n = level.size() - i < size_t(kBuildFill) ? level.size() - i : kBuildFill;
                 Inner* in = NewInner();
                 for (size_t j = 0; j < n; j++) {
                     in->kid[j] = level[i + j];
-                    in->sep[j] = SepOf(First(level[i + j]), ix->slot);
+                    in->sep[j] = firsts[i + j];
                     in->cnt[j] = Count(level[i + j]);
                 }
                 in->n = uint16_t(n);
                 up.push_back(in);
+                upFirsts.push_back(firsts[i]);
             }
             level.swap(up);
+            firsts.swap(upFirsts);
         }
     } catch (...) {
-        // The nodes of the level being made do not own anything yet: free them alone.
+        // The leaves stay the builder's; the inner nodes made so far are freed alone.
+        auto inner = [&](BNode* n) { return !n->leaf; };
+        for (BNode* n : level)
+            if (inner(n)) FreeInnerLevels(n);
         for (BNode* n : up)
             if (std::find(level.begin(), level.end(), n) == level.end()) FreeNode(n);
-        for (BNode* n : level)
-            FreeTree(n);
         throw;
     }
     ix->root = level[0];
-    ix->count = uint32_t(sorted.size());
+    ix->count = b->count;
+    b->leaves.clear();
+    b->firsts.clear();
+}
+
+void IndexBuild(Index* ix, const std::vector<Rec*>& sorted, const std::vector<uint64_t>* heads) {
+    IndexBuilder b;
+    IndexBuildStart(&b, ix);
+    for (size_t i = 0; i < sorted.size(); i++) {
+        const uint8_t* k;
+        uint32_t n;
+        sorted[i]->Key(ix->slot, &k, &n);
+        IndexBuildAdd(&b, sorted[i], sorted[i]->oid, heads ? (*heads)[i] : Head8(k, n), n);
+    }
+    IndexBuildFinish(&b);
 }
 
 bool IndexCheck(const Index* ix) {

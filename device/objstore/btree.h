@@ -33,6 +33,30 @@ uint32_t IndexBound(const Index* ix, const uint8_t* key, uint32_t n, bool after,
 // spares reading the records again.
 void IndexBuild(Index* ix, const std::vector<Rec*>& sorted,
                 const std::vector<uint64_t>* heads = nullptr);
+// Builds a tree from records that arrive in index order without reading them (a checkpoint's
+// records lie in a file view, paged in only when used): each comes with its CEOID, its key's
+// first 8 bytes as a number (big-endian, zero-padded) and its key's length. Nothing is in the
+// index until IndexBuildFinish; a builder dropped before that frees what it made.
+struct IndexSep {
+    uint64_t head;
+    Rec* rec;
+    uint32_t oid;
+    uint32_t len;
+};
+struct IndexBuilder {
+    Index* ix = nullptr;
+    std::vector<BNode*> leaves;
+    std::vector<IndexSep> firsts; // each leaf's first record
+    uint32_t count = 0;
+    IndexBuilder() = default;
+    IndexBuilder(const IndexBuilder&) = delete;
+    IndexBuilder& operator=(const IndexBuilder&) = delete;
+    ~IndexBuilder();
+};
+void IndexBuildStart(IndexBuilder* b, Index* ix);
+// Throws bad_alloc when memory runs out.
+void IndexBuildAdd(IndexBuilder* b, Rec* r, uint32_t oid, uint64_t head8, uint32_t keyLen);
+void IndexBuildFinish(IndexBuilder* b);
 // Checks order, counts and separators; for tests.
 bool IndexCheck(const Index* ix);
 // Bytes held by the tree's nodes.

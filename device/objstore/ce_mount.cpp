@@ -130,3 +130,13 @@ BOOL ObjStoreCompact() {
     Volume* v = CeVolume();
     return v && CeOk(VolCompact(v));
 }
+
+BOOL ObjStoreCheckpoint() {
+    Volume* v = CeVolume();
+    return v && CeOk(VolCheckpoint(v));
+}
+
+BOOL ObjStoreMountedFromCheckpoint() {
+    Volume* v = CeVolume();
+    return v && VolGetStats(v).checkpointLoads > 0;
+}

@@ -90,14 +90,14 @@ int Deliver(void* ctx, uint32_t, const uint8_t* props, uint32_t bytes, uint32_t 
     ByteReader r{props, props + bytes};
     if (!rq.ids) {
         for (uint32_t i = 0; i < count; i++) {
-            DecodeValue(r, &all[i]);
+            if (!DecodeValue(r, &all[i])) return ERROR_FILE_CORRUPT;
             pick[i] = &all[i];
         }
     } else {
         std::fill(pick, pick + n, nullptr);
         size_t missing = n;
         for (uint32_t k = 0; k < count && missing > 0; k++) {
-            DecodeValue(r, &all[k]);
+            if (!DecodeValue(r, &all[k])) return ERROR_FILE_CORRUPT;
             for (size_t i = 0; i < n; i++)
                 if (!pick[i] && rq.ids[i] == all[k].propid) {
                     pick[i] = &all[k];

@@ -1,4 +1,5 @@
-// Test and measurement hooks: invariants of memory, memory use, compaction on demand.
+// Test and measurement hooks: invariants of memory, memory use, compaction and checkpoints on
+// demand.
 #include "device/objstore/errors.h"
 #include "device/objstore/volstate.h"
 
@@ -7,6 +8,7 @@
 int CheckContents(Volume* v) {
     Contents* c = v->c.get();
     size_t total = 0;
+    bool damaged = false; // a checkpoint's record that its volume file does not match
     uint64_t live = kFileHeaderSize + kEntryHeaderSize + 5;
     for (auto& [oid, db] : c->dbs) {
         live += DbEntrySize(*db);
@@ -20,12 +22,19 @@ int CheckContents(Volume* v) {
                     bytes += r->propBytes;
                     live += RecEntrySize(r);
                     // The stored keys are those the properties give.
-                    Rec* fresh =
-                        MakeRec(v, db.get(), r->oid, r->Props(), r->propBytes, r->propCount);
+                    const uint8_t* props;
+                    if (RecPropsChecked(c, r, &props)) {
+                        damaged = true;
+                        continue;
+                    }
+                    Rec* fresh = MakeRec(v, db.get(), r->oid, props, r->propBytes, r->propCount);
                     bool same = fresh->keyBytes == r->keyBytes &&
                                 std::memcmp(fresh->KeyBlock(), r->KeyBlock(), r->keyBytes) == 0;
                     FreeRec(c, fresh);
-                    if (!same) return kErrFileCorrupt;
+                    // Keys a checkpoint holds that its volume file's properties do not give
+                    // are damage of the files; memory made them itself otherwise.
+                    if (!same && !c->Mapped(r)) return kErrFileCorrupt;
+                    if (!same) damaged = true;
                 }
             }
         }
@@ -33,7 +42,7 @@ int CheckContents(Volume* v) {
         total += db->count;
     }
     if (total != c->recs.count || live != c->liveBytes) return kErrFileCorrupt;
-    return kOk;
+    return damaged ? int(kErrCrc) : int(kOk);
 }
 
 int VolCheck(Volume* v) {
@@ -50,9 +59,22 @@ size_t VolMemoryUse(Volume* v) {
     return n;
 }
 
+uint64_t VolMappedBytes(Volume* v) {
+    std::lock_guard<std::mutex> lk(v->mu);
+    Contents* c = v->c.get();
+    return uint64_t(c->tableEnd - c->table) + (c->volView ? c->base : 0);
+}
+
 int VolCompact(Volume* v) {
     return Guarded(v, [&] {
         if (int e = BeginWrite(v)) return e;
-        return CompactLocked(v);
+        return CompactLocked(v, true);
+    });
+}
+
+int VolCheckpoint(Volume* v) {
+    return Guarded(v, [&] {
+        if (int e = BeginWrite(v)) return e;
+        return CheckpointLocked(v, true);
     });
 }

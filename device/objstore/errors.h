@@ -9,6 +9,7 @@ enum : int {
     kErrNotEnoughMemory = 8,
     kErrSeek = 25,
     kErrWriteFault = 29,
+    kErrCrc = 23,
     kErrReadFault = 30,
     kErrSharingViolation = 32,
     kErrLockViolation = 33,
@@ -20,5 +21,6 @@ enum : int {
     kErrAlreadyExists = 183,
     kErrNoMoreItems = 259,
     kErrKeyDeleted = 1018,
+    kErrUserMappedFile = 1224,
     kErrFileCorrupt = 1392,
 };

@@ -204,10 +204,17 @@ BOOL ObjStoreBeginGroup();
 // group is undone, and FALSE with the last error set when keep was TRUE.
 BOOL ObjStoreEndGroup(BOOL keep);
 
-// Test hook: closes every handle and the volume, so that the next call opens the volume of the
+// Not of the platform: closes every handle and the volume, compacting it or writing its
+// checkpoint when that pays (the program and the companion call it as they end, so that the
+// next start opens the volume from the checkpoint); the next call opens the volume of the
 // device folder anew (a test sets KINFOLIO_DEVICE, calls DeviceReset(), then this).
 void ObjStoreUnmount();
 
 // Test hook: rewrites the device's volume file now (as unmounting does when it pays); fails
 // with ERROR_SHARING_VIOLATION while another process has the volume open.
 BOOL ObjStoreCompact();
+// Test hook: writes the volume's checkpoint now (as unmounting does when it pays); under Win32
+// fails with ERROR_SHARING_VIOLATION while another process has the old checkpoint open.
+BOOL ObjStoreCheckpoint();
+// Test hook: whether the mounted volume was loaded from its checkpoint.
+BOOL ObjStoreMountedFromCheckpoint();

@@ -7,6 +7,7 @@
 
 struct VolFile;   // an open file, owned by the implementation
 struct VolShared; // a block of memory shared by every process that maps the same name
+struct VolView;   // a read-only view of the beginning of a file
 
 struct VolOs {
     // Opens a file for reading and writing, shared with other processes and replaceable while
@@ -36,6 +37,13 @@ struct VolOs {
     int (*remove)(const char* path);
     // The current time as 100 ns units since 1601 (a FILETIME).
     uint64_t (*now)();
+    // Maps the first size bytes of a file read-only (size > 0, at most the file's size). The
+    // view stays valid after the file is closed, and its bytes must not change meanwhile (the
+    // engine maps only what is never written again). Pages are read when first touched. While
+    // a view exists the file counts as open (Win32 neither replaces nor truncates it below the
+    // view), and the file may grow past it.
+    int (*map)(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem);
+    void (*unmap)(VolView* v);
     // Whether replace works while other processes have the file open (POSIX); on Win32 it
     // does not, so there compaction waits until a process has the volume to itself.
     bool replaceWhileOpen;

@@ -131,9 +131,16 @@ uint64_t Now() {
     return State().base->now();
 }
 
-VolOs g_limited = {Open,        Close,   Read,   Write,    Size,       Truncate,
-                   Sync,        Lock,    Unlock, LockByte, UnlockByte, MapShared,
-                   UnmapShared, Replace, Remove, Now,      false};
+int Map(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem) {
+    return State().base->map(W(f)->inner, size, out, mem);
+}
+void Unmap(VolView* v) {
+    State().base->unmap(v);
+}
+
+VolOs g_limited = {Open,   Close,  Read,     Write,      Size,      Truncate,    Sync,
+                   Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, Replace,
+                   Remove, Now,    Map,      Unmap,      false};
 } // namespace
 
 const VolOs* VolOsLimited(const VolOs* base, uint64_t limit) {

@@ -15,7 +15,8 @@
 
 struct MemNode {
     std::vector<uint8_t> data;
-    int handles = 0; // open VolFiles
+    int handles = 0; // open VolFiles and views
+    int views = 0;
     const void* lockedBy = nullptr;
     // Byte locks: the holders of each locked byte, all shared or one exclusive.
     struct ByteLock {
@@ -30,6 +31,12 @@ struct VolFile {
 };
 struct VolShared {
     std::string path;
+};
+// A copy of the mapped bytes (the file's own may move as it grows); the file counts as open
+// while the view exists, as a Win32 mapping keeps it.
+struct VolView {
+    std::shared_ptr<MemNode> node;
+    std::vector<uint8_t> bytes;
 };
 
 namespace {
@@ -168,6 +175,15 @@ int Replace(const char* from, const char* to) {
     return kOk;
 }
 
+// As Win32 does: no file that has a view is cut.
+int TruncateUnlessMapped(VolFile* f, uint64_t size) {
+    {
+        std::lock_guard<std::mutex> lk(Fs().mu);
+        if (f->node->views > 0 && size < f->node->data.size()) return kErrUserMappedFile;
+    }
+    return Truncate(f, size);
+}
+
 // As Win32 does: no file is replaced while a handle has it open.
 int ReplaceUnlessOpen(const char* from, const char* to) {
     {
@@ -188,13 +204,34 @@ uint64_t Now() {
     return t += 10000;
 }
 
-const VolOs kMemory = {Open,        Close,   Read,   Write,    Size,       Truncate,
-                       SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
-                       UnmapShared, Replace, Remove, Now,      true};
+int Map(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem) {
+    std::lock_guard<std::mutex> lk(Fs().mu);
+    const auto& d = f->node->data;
+    if (size == 0 || size > d.size()) return kErrInvalidParameter;
+    *out = new VolView{f->node, std::vector<uint8_t>(d.begin(), d.begin() + ptrdiff_t(size))};
+    f->node->handles++;
+    f->node->views++;
+    *mem = (*out)->bytes.data();
+    return kOk;
+}
+
+void Unmap(VolView* v) {
+    if (!v) return;
+    {
+        std::lock_guard<std::mutex> lk(Fs().mu);
+        v->node->handles--;
+        v->node->views--;
+    }
+    delete v;
+}
+
+const VolOs kMemory = {Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
+                       Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, Replace,
+                       Remove, Now,    Map,      Unmap,      true};
 const VolOs kMemoryWin32 = {
-    Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
-    Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, ReplaceUnlessOpen,
-    Remove, Now,    false};
+    Open,   Close,  Read,     Write,      Size,      TruncateUnlessMapped, SyncFile,
+    Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared,          ReplaceUnlessOpen,
+    Remove, Now,    Map,      Unmap,      false};
 } // namespace
 
 const VolOs* VolOsMemory() {

@@ -19,6 +19,10 @@ struct VolShared {
     void* mem;
     size_t size;
 };
+struct VolView {
+    void* mem;
+    size_t size;
+};
 
 namespace {
 int Error(int err) {
@@ -176,9 +180,24 @@ uint64_t Now() {
     return (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
 }
 
-const VolOs kPosix = {Open,        Close,   Read,   Write,    Size,       Truncate,
-                      SyncFile,    Lock,    Unlock, LockByte, UnlockByte, MapShared,
-                      UnmapShared, Replace, Remove, Now,      true};
+int Map(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem) {
+    if (size == 0 || size > SIZE_MAX) return kErrInvalidParameter;
+    void* p = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, f->fd, 0);
+    if (p == MAP_FAILED) return kErrNotEnoughMemory;
+    *out = new VolView{p, size_t(size)};
+    *mem = static_cast<const uint8_t*>(p);
+    return kOk;
+}
+
+void Unmap(VolView* v) {
+    if (!v) return;
+    ::munmap(v->mem, v->size);
+    delete v;
+}
+
+const VolOs kPosix = {Open,   Close,  Read,     Write,      Size,      Truncate,    SyncFile,
+                      Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, Replace,
+                      Remove, Now,    Map,      Unmap,      true};
 } // namespace
 
 const VolOs* VolOsPosix() {

@@ -15,6 +15,10 @@ struct VolShared {
     HANDLE mapping;
     void* view;
 };
+struct VolView {
+    HANDLE mapping;
+    const void* view;
+};
 
 namespace {
 std::wstring Wide(const char* utf8) {
@@ -200,9 +204,32 @@ uint64_t Now() {
     return uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
 }
 
-const VolOs kWin32 = {Open,        Close,   Read,   Write,    Size,       Truncate,
-                      Sync,        Lock,    Unlock, LockByte, UnlockByte, MapShared,
-                      UnmapShared, Replace, Remove, Now,      false};
+int Map(VolFile* f, uint64_t size, VolView** out, const uint8_t** mem) {
+    if (size == 0) return kErrInvalidParameter;
+    HANDLE m =
+        CreateFileMappingW(f->h, nullptr, PAGE_READONLY, DWORD(size >> 32), DWORD(size), nullptr);
+    if (!m) return LastError();
+    void* view = MapViewOfFile(m, FILE_MAP_READ, 0, 0, SIZE_T(size));
+    if (!view) {
+        int e = LastError();
+        CloseHandle(m);
+        return e;
+    }
+    *out = new VolView{m, view};
+    *mem = static_cast<const uint8_t*>(view);
+    return kOk;
+}
+
+void Unmap(VolView* v) {
+    if (!v) return;
+    UnmapViewOfFile(v->view);
+    CloseHandle(v->mapping);
+    delete v;
+}
+
+const VolOs kWin32 = {Open,   Close,  Read,     Write,      Size,      Truncate,    Sync,
+                      Lock,   Unlock, LockByte, UnlockByte, MapShared, UnmapShared, Replace,
+                      Remove, Now,    Map,      Unmap,      false};
 } // namespace
 
 const VolOs* VolOsWin32() {

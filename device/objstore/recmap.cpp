@@ -92,6 +92,24 @@ void RecMapPut(RecMap* m, Rec* r) {
     m->slots[i] = Encode(m, r);
 }
 
+size_t RecMapSizeFor(size_t n) {
+    size_t size = 16;
+    while (n >= size * 17 / 20)
+        size += size / 2;
+    return size;
+}
+
+size_t RecMapHomeIn(uint32_t oid, size_t size) {
+    return Home(oid, size);
+}
+
+bool RecMapSlotValue(const Rec* r, uint32_t oid, uintptr_t* slot) {
+    uintptr_t p = reinterpret_cast<uintptr_t>(r);
+    if (p & ~kAddressBits) return false;
+    *slot = p | Tag(Hash(oid));
+    return true;
+}
+
 void RecMapErase(RecMap* m, uint32_t oid) {
     if (m->slots.empty()) return;
     size_t size = m->slots.size();

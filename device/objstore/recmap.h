@@ -19,6 +19,13 @@ Rec* RecMapFind(const RecMap* m, uint32_t oid);
 // Adds or replaces the record of r->oid. Throws bad_alloc when the table cannot grow.
 void RecMapPut(RecMap* m, Rec* r);
 void RecMapErase(RecMap* m, uint32_t oid);
+// A table laid out elsewhere (a checkpoint keeps one, records by slot): the size RecMapReserve
+// gives a table for n records, a CEOID's home in a table of a size, and a slot's value for a
+// record of a CEOID, so that a table is filled slot by slot without reading its records.
+size_t RecMapSizeFor(size_t n);
+size_t RecMapHomeIn(uint32_t oid, size_t size);
+// False when r lies above the tag bits (the table would have to be untagged).
+bool RecMapSlotValue(const Rec* r, uint32_t oid, uintptr_t* slot);
 void RecMapReserve(RecMap* m, size_t n);
 void RecMapClear(RecMap* m);
 inline Rec* RecMapSlot(const RecMap* m, uintptr_t slot) {

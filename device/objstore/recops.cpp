@@ -33,6 +33,9 @@ void SetOn(Volume* v, Cursor& cur, Rec* r, int64_t pos) {
     cur.placed = pos >= 0;
     cur.after = false;
     if (pos >= 0) cur.pos = uint32_t(pos);
+    // A checkpoint's record has its properties elsewhere (their offset is in the header's
+    // line): fetched now, they are at hand when the read that usually follows a seek comes.
+    if (v->c->Mapped(r) && v->c->volMem) __builtin_prefetch(RecProps(v->c.get(), r));
 }
 void SetEnd(Cursor& cur, const Db& db) {
     cur.cur = 0;
@@ -354,7 +357,11 @@ int VolSeek(Volume* v, int id, uint32_t kind, int64_t value, const VolValue* val
 namespace {
 // Asks for the cache lines of a record's block beyond its header (the header's line is
 // fetched earlier, since its sizes say how far the block goes).
-void PrefetchProps(const Rec* r) {
+void PrefetchProps(const Contents* c, const Rec* r) {
+    if (c->Mapped(r)) { // the properties are in the volume view (their offset in r's line)
+        if (c->volMem) __builtin_prefetch(RecProps(c, r));
+        return;
+    }
     const char* p = reinterpret_cast<const char*>(r);
     const size_t end = std::min<size_t>(r->BlockSize(), 256);
     for (size_t at = 64; at < end; at += 64)
@@ -373,7 +380,9 @@ int ReadAtCursor(Volume* v, Cursor* cur, Db* db, VolReadSink sink, void* ctx, ui
         r = IndexAt(&ix, uint32_t(pos));
     }
     if (!r) return int(kErrNoMoreItems);
-    if (int e = sink(ctx, r->oid, r->Props(), r->propBytes, r->propCount)) return e;
+    const uint8_t* props;
+    if (int e = RecPropsChecked(v->c.get(), r, &props)) return e;
+    if (int e = sink(ctx, r->oid, props, r->propBytes, r->propCount)) return e;
     *oid = r->oid;
     if (!cur->autoInc) {
         SetOn(v, *cur, r, pos);
@@ -394,6 +403,7 @@ int VolRead(Volume* v, int id, VolReadSink sink, void* ctx, uint32_t* oid) {
     return Guarded(v, [&] {
         Cursor* cur;
         Db* db;
+        RefreshVolumeView(v); // no read's properties are held across calls
         if (int e = FindCursor(v, id, &cur, &db)) return e;
         return ReadAtCursor(v, cur, db, sink, ctx, oid);
     });
@@ -425,9 +435,13 @@ int VolReadRun(Volume* v, int id, uint32_t most, VolReadSink sink, void* ctx, ui
                 __builtin_prefetch(batch[i]);
             for (uint32_t i = 0; i < n; i++) {
                 if (i + kAhead < n) __builtin_prefetch(batch[i + kAhead]);
-                if (i + kAhead / 2 < n) PrefetchProps(batch[i + kAhead / 2]);
+                if (i + kAhead / 2 < n) PrefetchProps(v->c.get(), batch[i + kAhead / 2]);
+                RefreshVolumeView(v); // the sink has taken the last record's properties
                 const Rec* r = batch[i];
-                if (int e = sink(ctx, r->oid, r->Props(), r->propBytes, r->propCount)) {
+                const uint8_t* props;
+                int e = RecPropsChecked(v->c.get(), r, &props);
+                if (!e) e = sink(ctx, r->oid, props, r->propBytes, r->propCount);
+                if (e) {
                     SetOn(v, *cur, batch[i], pos + i);
                     return e;
                 }
@@ -458,10 +472,12 @@ int VolWrite(Volume* v, int id, uint32_t oid, const VolValue* vals, size_t n, ui
         if (oid) {
             Rec* r = RecMapFind(&v->c->recs, oid);
             if (!r || r->db != db->oid) return int(kErrInvalidParameter);
-            ByteReader rd{r->Props(), r->Props() + r->propBytes};
+            const uint8_t* old;
+            if (int e = RecPropsChecked(v->c.get(), r, &old)) return e;
+            ByteReader rd{old, old + r->propBytes};
             merged.resize(r->propCount);
             for (VolValue& val : merged)
-                DecodeValue(rd, &val);
+                if (!DecodeValue(rd, &val)) return int(kErrFileCorrupt); // a damaged checkpoint
         } else {
             if (v->c->nextOid >= kOidLimit) return int(kErrDiskFull);
         }

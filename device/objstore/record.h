@@ -1,5 +1,6 @@
 // A record in memory: one block holding a small header, one sort key per sort order of its
-// database, then its encoded properties (props.h). Keys compare with memcmp, then by CEOID.
+// database, then its encoded properties (props.h); a checkpoint's record has where its
+// properties are in their place (volstate.h, RecProps). Keys compare with memcmp, then by CEOID.
 #pragma once
 #include "device/objstore/bytes.h"
 
@@ -15,7 +16,6 @@ struct Rec {
 
     uint8_t* KeyBlock() { return reinterpret_cast<uint8_t*>(this + 1); }
     const uint8_t* KeyBlock() const { return reinterpret_cast<const uint8_t*>(this + 1); }
-    const uint8_t* Props() const { return KeyBlock() + keyBytes; }
     size_t BlockSize() const { return sizeof(Rec) + keyBytes + propBytes; }
 
     // The key of sort order slot.
@@ -28,6 +28,13 @@ struct Rec {
     }
 };
 static_assert(sizeof(Rec) == 16, "record header");
+
+// A checkpoint's record (ckformat.h) has the offset of its properties in the volume file (u64)
+// and their CRC-32C (u32) just before its header, its tail.
+constexpr size_t kRecTail = 12;
+inline const uint8_t* RecTail(const Rec* r) {
+    return reinterpret_cast<const uint8_t*>(r) - kRecTail;
+}
 
 // The keys of one record together are at most this long; longer keys are cut (only texts and
 // blobs of many thousand characters come near it).

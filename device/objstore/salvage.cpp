@@ -154,5 +154,5 @@ int VolSalvage(const VolOs* os, const VolCollation* coll, const std::string& fro
     if (int e = ReadDamaged(os, coll, from, &r)) return e;
     uint32_t salt = uint32_t(std::random_device{}()) | 1;
     uint64_t end = 0;
-    return WriteVolumeFile(os, to, *r.v.c, salt, 1, &end);
+    return WriteVolumeFile(nullptr, os, to, *r.v.c, salt, 1, &end);
 }

@@ -59,6 +59,25 @@ void Publish(Volume* v) {
     StoreShared64(&v->shared->end, v->end);
 }
 
+} // namespace
+
+int TruncateFile(Volume* v, uint64_t size) {
+    Contents* c = v->c.get();
+    if (!c || !c->volView || v->os->replaceWhileOpen) return v->os->truncate(v->file, size);
+    // Win32 cuts no file that has a view: the volume view goes while the file is cut (nothing
+    // holds its addresses between calls).
+    c->os->unmap(c->volView);
+    c->volView = nullptr;
+    int e = v->os->truncate(v->file, size);
+    if (v->os->map(v->file, c->base, &c->volView, &c->volMem)) {
+        c->volView = nullptr;
+        c->volMem = nullptr;
+        v->broken = true; // loaded again before anything reads a record
+    }
+    return e;
+}
+
+namespace {
 int Reopen(Volume* v) {
     WaitForSync(v);
     if (v->file) v->os->close(v->file);
@@ -93,7 +112,7 @@ int CatchUpLocked(Volume* v) {
             v->broken = true;
             return res.error;
         }
-        if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
+        if (res.torn && TruncateFile(v, res.validEnd) == kOk) v->allocated = res.validEnd;
     }
     Publish(v);
     return kOk;
@@ -192,13 +211,23 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
     }
     std::unique_ptr<Contents> old = std::move(v->c);
     v->changes++;
-    v->c = std::make_unique<Contents>();
-    v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
-    v->bulk = true;
+    v->lastEntry = 0;
+    // A checkpoint of this file holds what its entries up to some point make; the entries after
+    // it are taken in on top, one by one. Without one that checks, every entry is read.
+    std::unique_ptr<Contents> loaded;
+    if (size > kFileHeaderSize && LoadCheckpoint(v, h, size, &loaded) == kOk) {
+        v->c = std::move(loaded);
+        v->stats.checkpointLoads++;
+    } else {
+        v->c = std::make_unique<Contents>();
+        v->c->liveBytes = kFileHeaderSize + kEntryHeaderSize + 5;
+        v->lastEntry = 0;
+        v->bulk = true;
+    }
     ScanResult res;
     try {
-        res = ScanEntries(v->os, v->file, kFileHeaderSize, size, h.salt, ApplyCallback, v);
-        if (!res.error) FinishBulk(v);
+        res = ScanEntries(v->os, v->file, v->c->base, size, h.salt, ApplyCallback, v);
+        if (!res.error && v->bulk) FinishBulk(v);
     } catch (const std::bad_alloc&) {
         res.error = kErrNotEnoughMemory;
     }
@@ -208,8 +237,9 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
         v->c = std::move(old);
         return res.error;
     }
+    old.reset(); // its views would keep the file from being cut (Win32)
     v->allocated = size;
-    if (res.torn && v->os->truncate(v->file, res.validEnd) == kOk) v->allocated = res.validEnd;
+    if (res.torn && TruncateFile(v, res.validEnd) == kOk) v->allocated = res.validEnd;
     v->salt = h.salt;
     v->generation = h.generation;
     v->end = res.validEnd;
@@ -218,6 +248,13 @@ int LoadFile(Volume* v, bool create, VolDamage* damage) {
     for (Cursor& cur : v->cursors)
         if (cur.used && !v->c->dbs.count(cur.db)) cur.cur = 0;
     return kOk;
+}
+
+void DropContents(Volume* v) {
+    CursorsSettle(v, 0, true);
+    v->changes++;
+    v->c = std::make_unique<Contents>();
+    v->broken = true;
 }
 
 int Sync(Volume* v) {
@@ -294,7 +331,7 @@ int Extend(Volume* v, uint64_t need) {
     int e = fill(need + kGrowBytes);
     if (e) e = fill(need);
     if (e) {
-        v->os->truncate(v->file, from);
+        TruncateFile(v, from);
         return e;
     }
     uint64_t size = need;
@@ -306,7 +343,7 @@ int Extend(Volume* v, uint64_t need) {
 // Takes back bytes written at the end of the entries: zeros over them, as the space was.
 void Unwrite(Volume* v, size_t n) {
     if (n <= sizeof kZeros && v->os->write(v->file, v->end, kZeros, n) == kOk) return;
-    v->os->truncate(v->file, v->end);
+    TruncateFile(v, v->end);
     v->allocated = v->end;
 }
 
@@ -315,6 +352,7 @@ bool IsDeletion(uint8_t kind) {
 }
 
 void Written(Volume* v, size_t n) {
+    v->lastEntry = v->end;
     v->end += n;
     StoreShared64(&v->shared->end, v->end);
     auto now = std::chrono::steady_clock::now();
@@ -499,6 +537,8 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
     v->path = path;
     v->lockPath = path + "-lock";
     v->tmpPath = path + "-new";
+    v->ckPath = path + "-ckpt";
+    v->ckTmpPath = path + "-ckpt-new";
     v->c = std::make_unique<Contents>();
     void* mem = nullptr;
     int e = os->open(v->lockPath.c_str(), true, &v->lockFile);
@@ -516,14 +556,19 @@ int VolMount(const VolOs* os, const VolCollation* coll, const std::string& path,
         if (v->lockFile) os->close(v->lockFile);
         return e;
     }
-    // What a compaction killed halfway left behind (compactions run under the lock).
-    os->remove(v->tmpPath.c_str());
+    // What a compaction or a checkpoint killed halfway left behind (both run under the lock):
+    // a compaction that had not yet replaced the volume file leaves a new file and maybe its
+    // checkpoint, one that had leaves the checkpoint of the volume file as it is now.
     try {
+        if (os->remove(v->tmpPath.c_str()) == kOk)
+            os->remove(v->ckTmpPath.c_str());
+        else
+            AdoptCheckpoint(v.get());
         e = LoadFile(v.get(), true, damage);
     } catch (const std::bad_alloc&) {
         e = kErrNotEnoughMemory;
     }
-    if (!e && CompactionPays(v.get(), v->end)) CompactLocked(v.get());
+    if (!e && CompactionPays(v.get(), v->end)) CompactLocked(v.get(), true);
     os->unlock(v->lockFile);
     if (e) {
         os->close(v->file);
@@ -547,8 +592,17 @@ void VolUnmount(Volume* v) {
             v->groupDepth = 0;
             v->broken = true;
         }
+        // A clean close leaves the file compacted, or a checkpoint of it when many entries
+        // would otherwise be taken in one by one at the next mount.
         try {
-            if (!v->broken && CompactionPays(v, v->end) && BeginWrite(v) == kOk) CompactLocked(v);
+            if (!v->broken && CompactionPays(v, v->end)) {
+                if (BeginWrite(v) == kOk && CompactionPays(v, v->end)) CompactLocked(v, false);
+            } else if (CheckpointPays(v) && BeginWrite(v) == kOk && CheckpointPays(v)) {
+                if (SortingPays(v))
+                    CompactLocked(v, false);
+                else
+                    CheckpointLocked(v, false);
+            }
         } catch (const std::bad_alloc&) {
         }
         WaitForSync(v);

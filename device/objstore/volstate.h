@@ -2,6 +2,7 @@
 #pragma once
 #include "device/objstore/arena.h"
 #include "device/objstore/btree.h"
+#include "device/objstore/bytes.h"
 #include "device/objstore/journal.h"
 #include "device/objstore/recmap.h"
 #include "device/objstore/record.h"
@@ -59,8 +60,35 @@ struct Contents {
     Arena arena;
     uint32_t nextOid = kFirstOid;
     uint64_t liveBytes = 0; // what the entries of the live objects take
+    // The entries before base came from a checkpoint (checkpoint.cpp), the rest were taken in
+    // one by one. A checkpoint's records stay in a view of its file, [table, tableEnd), and
+    // their properties in a view of the volume file's first base bytes.
+    uint64_t base = kFileHeaderSize;
+    const VolOs* os = nullptr; // of the views
+    VolFile* ckFile = nullptr;
+    VolView* ckView = nullptr;
+    const uint8_t* ckMem = nullptr;
+    const uint8_t* table = nullptr;
+    const uint8_t* tableEnd = nullptr;
+    VolView* volView = nullptr;
+    const uint8_t* volMem = nullptr;
+    std::vector<uint64_t> checked; // a bit per CEOID: its properties matched their CRC
+    uint64_t propsRead = 0;        // bytes paged in through volView since it was mapped, about
+    uint64_t lastWindow = 0;       // the 64 KB of the volume file the last read was in
+    bool Mapped(const Rec* r) const {
+        auto p = reinterpret_cast<const uint8_t*>(r);
+        return p >= table && p < tableEnd;
+    }
     ~Contents();
 };
+
+// The properties of a record.
+inline const uint8_t* RecProps(const Contents* c, const Rec* r) {
+    return c->Mapped(r) ? c->volMem + Load64(RecTail(r)) : r->KeyBlock() + r->keyBytes;
+}
+// The same, checked against their CRC when they are read from the volume file (which may have
+// been damaged since the checkpoint was written): kErrFileCorrupt when they do not match.
+int RecPropsChecked(Contents* c, const Rec* r, const uint8_t** props);
 
 // The byte of the lock file that a process holding a database open keeps a shared lock on.
 inline uint64_t OpenLockByte(uint32_t db) {
@@ -102,6 +130,7 @@ struct Volume {
     const VolOs* os = nullptr;
     const VolCollation* coll = nullptr;
     std::string path, lockPath, tmpPath;
+    std::string ckPath, ckTmpPath; // the checkpoint, and one being written
     VolFile* file = nullptr;
     VolFile* lockFile = nullptr;
     VolShared* shm = nullptr;
@@ -110,6 +139,7 @@ struct Volume {
     uint32_t salt = 0;
     uint32_t generation = 0;
     uint64_t end = 0;       // end of the entries taken in
+    uint64_t lastEntry = 0; // where the last of them starts (0: none)
     uint64_t allocated = 0; // the file's size as this process left it or last saw it locked
     std::unique_ptr<Contents> c;
     std::vector<Cursor> cursors;
@@ -154,6 +184,8 @@ struct Volume {
 int ApplyEntry(Volume* v, const uint8_t* p, uint32_t n);
 int ApplyCallback(void* ctx, const uint8_t* p, uint32_t n, uint64_t off);
 void FinishBulk(Volume* v);
+// Sorts recs (a database's records) for each sort order from slot from on and builds its index.
+void BuildIndexes(Db* db, std::vector<Rec*>& recs, size_t from);
 Rec* MakeRec(Volume* v, const Db* db, uint32_t oid, const uint8_t* props, uint32_t bytes,
              uint32_t count);
 void FreeRec(Contents* c, Rec* r);
@@ -182,6 +214,9 @@ int CommitEntry(Volume* v);
 // Appends bytes at the end of the entries, keeping the reserve (a deletion may use it);
 // on failure the file is as before.
 int AppendAtEnd(Volume* v, const char* data, size_t n, bool deletion);
+// Cuts the volume file to size, giving the volume view up meanwhile where the system cuts no
+// file that has one.
+int TruncateFile(Volume* v, uint64_t size);
 void StopWorker(Volume* v);
 void WaitForSync(Volume* v); // before closing or replacing v->file (mu held)
 void ReleaseLease(Volume* v);
@@ -196,11 +231,69 @@ int CheckContents(Volume* v);
 // compact.cpp
 bool CompactionPays(const Volume* v, uint64_t fileSize);
 bool CompactionAlone(const Volume* v); // no other process is known to have the file open
-int CompactLocked(Volume* v);
-// Writes the contents as a compacted volume file at path (replacing any file there), with
-// the reserve after its entries, flushed; the end of its entries in *end.
-int WriteVolumeFile(const VolOs* os, const std::string& path, const Contents& c, uint32_t salt,
-                    uint32_t generation, uint64_t* end);
+// Rewrites the file, with its checkpoint. Memory is given up first (see CheckpointLocked); with
+// reload it is loaded again, from the new files.
+int CompactLocked(Volume* v, bool reload);
+// What writing a volume file tells its checkpoint: where its last entry starts and that
+// entry's header check, and where each record's properties went, in the order of the table.
+struct VolumeWritten {
+    uint64_t lastEntry = 0;
+    uint32_t lastCheck = 0;
+    std::vector<uint64_t> props;
+};
+// Writes c as a compacted volume file at path (replacing any file there), with the reserve
+// after its entries, flushed; the end of its entries in *end. The properties of a checkpoint's
+// records are read through c's view of v's file (v null: c has none) and checked.
+int WriteVolumeFile(Volume* v, const VolOs* os, const std::string& path, Contents& c, uint32_t salt,
+                    uint32_t generation, uint64_t* end, VolumeWritten* written = nullptr);
+// Gives up memory (cursors keep their places), to be loaded again from the file.
+void DropContents(Volume* v);
+// Moves a checkpoint that a compaction killed after replacing the volume file left under its
+// temporary name into place when it is of the volume file; else removes it (mu and lock held).
+void AdoptCheckpoint(Volume* v);
+
+// checkpoint.cpp: the checkpoint beside the volume file (ckPath). Loads the checkpoint of the
+// volume file whose header is h into *out: its records stay in views of the checkpoint and of
+// the volume file, and the entries after (*out)->base are still to be taken in. Any fault of
+// the checkpoint, or a checkpoint of another file, is kErrFileCorrupt (no checkpoint:
+// kErrFileNotFound); nothing is changed then.
+int LoadCheckpoint(Volume* v, const FileHeader& h, uint64_t fileSize,
+                   std::unique_ptr<Contents>* out);
+// Whether unmounting should write a checkpoint: many entries have been taken in one by one
+// since memory was loaded.
+bool CheckpointPays(const Volume* v);
+// Whether that checkpoint had better come with a compaction: a quarter of the file or more was
+// taken in one by one, so many records lie where they were written, not in sort order (reads
+// in sort order, which scans make, then page in far more of the volume file).
+bool SortingPays(const Volume* v);
+// Under the lock, memory being the file's up to v->end: writes a checkpoint of memory, then
+// replaces the checkpoint there with it. Memory is given up first (its views keep the old
+// checkpoint open, and Win32 replaces no open file); with reload it is loaded again, from the
+// new checkpoint.
+int CheckpointLocked(Volume* v, bool reload);
+// Writes a checkpoint of v->c at path, for a volume file of that salt and generation whose
+// entries end at end (the last one starts at lastEntry, its header check lastCheck). props, when
+// given, holds the offsets of the records' properties in that file, in the order of the table
+// (compaction knows them); else they are where memory has them in v's file.
+int WriteCheckpointFile(Volume* v, const std::string& path, uint32_t salt, uint32_t generation,
+                        uint64_t end, uint64_t lastEntry, uint32_t lastCheck,
+                        const std::vector<uint64_t>* props);
+// Reads the blocks of a checkpoint's records through its file rather than its view, so that a
+// pass over every record does not page the whole view in; the records come in table order.
+struct TableReader {
+    const Contents* c = nullptr;
+    std::string buf;
+    uint64_t at = 0; // the file offset of buf's first byte
+    int error = 0;
+    // The header of the mapped record r as the file holds it, with its tail before it and its
+    // keys after it; null on a read error (error says which).
+    const uint8_t* Block(const Rec* r);
+};
+// Counts a read of bytes at off through the volume view; once reads have paged in about a
+// budget's worth, RefreshVolumeView maps the view again, so that those pages leave the
+// process's memory (only between calls: nothing holds the view's addresses then).
+void CountViewRead(Contents* c, uint64_t off, uint32_t bytes);
+void RefreshVolumeView(Volume* v);
 
 // Cursor helpers (recops.cpp).
 void CursorsForgetRecord(Volume* v, const Db* db, const Rec* r);

@@ -89,7 +89,10 @@ int VolSeek(Volume* v, int cursor, uint32_t kind, int64_t value, const VolValue*
             uint32_t* oid, uint32_t* index);
 // Reads the current record: passes its encoded properties to sink (under the volume's lock;
 // they are valid only during the call). When sink returns 0 and the cursor auto-increments,
-// the cursor then moves to the next record; sink's error is returned as it is.
+// the cursor then moves to the next record; sink's error is returned as it is. Properties read
+// through a checkpoint are checked against its CRC (kErrFileCorrupt when they do not match);
+// a checkpoint that the engine did not write could still hand on bytes that do not decode, so
+// the sink checks each DecodeValue.
 using VolReadSink = int (*)(void* ctx, uint32_t oid, const uint8_t* props, uint32_t bytes,
                             uint32_t count);
 int VolRead(Volume* v, int cursor, VolReadSink sink, void* ctx, uint32_t* oid);
@@ -140,15 +143,18 @@ int VolSalvage(const VolOs* os, const VolCollation* coll, const std::string& fro
 
 // Test and measurement hooks.
 struct VolStats {
-    uint64_t locks = 0;         // times this mount took the file lock
-    uint64_t unlockedReads = 0; // other processes' entries taken in without the lock
-    uint64_t reloads = 0;       // whole file read again (another process compacted)
-    uint64_t flushes = 0;       // flushes of the volume file
+    uint64_t locks = 0;           // times this mount took the file lock
+    uint64_t unlockedReads = 0;   // other processes' entries taken in without the lock
+    uint64_t reloads = 0;         // whole file read again (another process compacted)
+    uint64_t flushes = 0;         // flushes of the volume file
+    uint64_t checkpointLoads = 0; // mounts and reloads that read a checkpoint
 };
 VolStats VolGetStats(Volume* v);
-int VolCompact(Volume* v);         // rewrites the file now
-int VolCheck(Volume* v);           // checks every invariant of memory; kErrFileCorrupt if one fails
-size_t VolMemoryUse(Volume* v);    // bytes held for records, indexes and tables
-uint64_t VolFileSize(Volume* v);   // bytes of the volume file
-uint64_t VolEntriesEnd(Volume* v); // where its entries end (the reserve follows)
-void VolFlushNow(Volume* v);       // flushes and gives up the lease at once
+int VolCompact(Volume* v);      // rewrites the file now, with its checkpoint
+int VolCheckpoint(Volume* v);   // writes a checkpoint now (and loads memory from it)
+int VolCheck(Volume* v);        // checks every invariant of memory; kErrFileCorrupt if one fails
+size_t VolMemoryUse(Volume* v); // bytes held for records, indexes and tables
+uint64_t VolMappedBytes(Volume* v); // bytes of the checkpoint's views (paged in as used)
+uint64_t VolFileSize(Volume* v);    // bytes of the volume file
+uint64_t VolEntriesEnd(Volume* v);  // where its entries end (the reserve follows)
+void VolFlushNow(Volume* v);        // flushes and gives up the lease at once

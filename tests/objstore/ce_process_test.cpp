@@ -1,6 +1,6 @@
 // Several processes on one device: two writers at once, a writer killed at random moments
-// (TerminateProcess), some of them in the middle of a compaction, after which every call it
-// had completed is still there, and a database another process has open.
+// (TerminateProcess), some of them in the middle of a compaction or of a checkpoint, after
+// which every call it had completed is still there, and a database another process has open.
 #include "tests/objstore/ce_fixture.h"
 
 #include <map>
@@ -170,8 +170,8 @@ std::map<CEOID, DWORD> ReadCrashState(HANDLE heap) {
     return state;
 }
 
-// The ballast: records that no worker touches, so that a compaction has something to copy
-// and takes long enough for kills to land in it.
+// The ballast: records that no worker touches, so that a compaction or a checkpoint has
+// something to copy and takes long enough for kills to land in it.
 constexpr DWORD kBallast = 2500;
 
 DWORD BallastCount() {
@@ -199,14 +199,18 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
     std::map<CEOID, DWORD> model;
     const int kills = 120;
     int total = 0, midCall = 0, midCompaction = 0, compactions = 0;
+    int midCheckpoint = 0, checkpoints = 0, mountsFromCheckpoint = 0;
     std::wstring leftover = DeviceFile(L"objstore.vol-new");
+    std::wstring leftoverCheckpoint = DeviceFile(L"objstore.vol-ckpt-new");
     for (int run = 0; run < kills; run++) {
         Worker w;
         ASSERT_TRUE(w.Start(L"crash " + std::to_wstring(rng())));
         // Let it complete a random number of calls, then kill it at once; every third run
-        // waits for a compaction to begin and kills it a moment later.
+        // waits for a compaction or a checkpoint to begin and kills it a moment later.
         int target = int(rng() % 120);
-        bool inCompaction = run % 3 == 2;
+        char waitFor = run % 6 == 2 ? 'k' : run % 6 == 5 ? 'p' : 0;
+        bool inCompaction = waitFor != 0;
+        std::string begun = std::string("B ") + waitFor, ended = std::string("D ") + waitFor;
         std::string out;
         int done = 0;
         while (w.Read(&out)) {
@@ -215,9 +219,9 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
                 done++;
             if (done < target) continue;
             if (!inCompaction) break;
-            size_t last = out.rfind("B k");
+            size_t last = out.rfind(begun);
             if (last != std::string::npos && out.find('\n', last) != std::string::npos &&
-                out.find("D k", last) == std::string::npos)
+                out.find(ended, last) == std::string::npos)
                 break;
         }
         if (inCompaction) {
@@ -250,13 +254,16 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
             pendingOp = 0;
             total++;
             if (op == 'k') compactions++;
+            if (op == 'p') checkpoints++;
             if (op == 'c' || op == 'w') model[oid] = value;
             if (op == 'd') model.erase(oid);
         }
         std::map<CEOID, DWORD> actual = ReadCrashState(heap);
         ASSERT_EQ(kBallast, BallastCount()) << "after kill " << run;
-        // The mount cleared away what a compaction killed halfway left.
+        // The mount cleared away what a compaction or a checkpoint killed halfway left.
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(leftover.c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(leftoverCheckpoint.c_str()));
+        if (ObjStoreMountedFromCheckpoint()) mountsFromCheckpoint++;
         ObjStoreUnmount();
         std::map<CEOID, DWORD> expected = model;
         if (pendingOp == 'w' || pendingOp == 'd') {
@@ -271,13 +278,19 @@ TEST_F(CeStore, AKilledWriterLosesNoCompletedCall) {
         ASSERT_EQ(expected, actual) << "after kill " << run << " (pending " << pendingOp << ")";
         if (pendingOp) midCall++;
         if (pendingOp == 'k') midCompaction++;
+        if (pendingOp == 'p') midCheckpoint++;
         model = actual;
     }
-    EXPECT_GT(total, kills);      // the workers did complete calls between the kills
-    EXPECT_GT(midCall, 0);        // and some kills came in the middle of a call
-    EXPECT_GT(compactions, 0);    // compactions completed (they succeed under Wine)
-    EXPECT_GT(midCompaction, 10); // and kills landed during them
-    printf("%d calls completed, %d compactions; %d kills in a call, %d in a compaction\n", total,
-           compactions, midCall, midCompaction);
+    EXPECT_GT(total, kills);                    // the workers did complete calls between the kills
+    EXPECT_GT(midCall, 0);                      // and some kills came in the middle of a call
+    EXPECT_GT(compactions, 0);                  // compactions completed (they succeed under Wine)
+    EXPECT_GT(midCompaction, 10);               // and kills landed during them
+    EXPECT_GT(checkpoints, 0);                  // checkpoints completed,
+    EXPECT_GT(midCheckpoint, 10);               // kills landed during them,
+    EXPECT_GT(mountsFromCheckpoint, kills / 4); // and mounts after them read them
+    printf("%d calls completed, %d compactions, %d checkpoints; %d kills in a call, %d in a "
+           "compaction, %d in a checkpoint; %d mounts from a checkpoint\n",
+           total, compactions, checkpoints, midCall, midCompaction, midCheckpoint,
+           mountsFromCheckpoint);
 }
 } // namespace

@@ -1,5 +1,5 @@
 // The counted B+tree of a sort order against a sorted vector, through random inserts and
-// erases that split, merge and collapse nodes.
+// erases that split, merge and collapse nodes; walks, bounds, and builds from sorted records.
 #include "device/objstore/btree.h"
 #include "device/objstore/bytes.h"
 #include "device/objstore/record.h"

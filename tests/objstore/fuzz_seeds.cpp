@@ -1,7 +1,9 @@
 // Writes the seed volumes of the fuzz corpus (tests/objstore/corpus) into a folder, each as a
-// volume file and as the list of its entry payloads (the fuzz target's 'F' form):
+// volume file and as the list of its entry payloads (the fuzz target's 'F' form), and those
+// with a checkpoint also in the target's 'C' form:
 //   objstore_fuzz_seeds <folder>
 #include "device/objstore/bytes.h"
+#include "device/objstore/ckformat.h"
 #include "device/objstore/errors.h"
 #include "device/objstore/journal.h"
 #include "device/objstore/os.h"
@@ -43,6 +45,36 @@ void Save(const std::string& folder, const char* name) {
     }
     Write(folder + "/" + name, file.substr(0, std::min(at, n)));
     Write(folder + "/" + name + "-entries", payloads);
+}
+
+// The volume with its checkpoint in the 'C' form: the entry payloads, then the checkpoint's
+// parts (its checks and identity the target makes anew).
+void SaveWithCheckpoint(const std::string& folder, const char* name) {
+    const uint8_t *d = nullptr, *k = nullptr;
+    size_t n = 0, kn = 0;
+    VolMemGet("/seed/objstore.vol", &d, &n);
+    if (!VolMemGet("/seed/objstore.vol-ckpt", &k, &kn)) return;
+    std::string entries;
+    for (size_t at = kFileHeaderSize;
+         at + kEntryHeaderSize <= n && Load32(d + at) == kEntryMagic;) {
+        uint32_t len = Load32(d + at + 4);
+        Put16(entries, uint16_t(len));
+        entries.append(reinterpret_cast<const char*>(d) + at + kEntryHeaderSize, len);
+        at += kEntryHeaderSize + len;
+    }
+    ck::Header h;
+    ck::DecodeHeader(k, &h);
+    const char* c = reinterpret_cast<const char*>(k);
+    std::string out = "C";
+    Put16(out, uint16_t(entries.size()));
+    out += entries;
+    Put32(out, h.nextOid);
+    Put32(out, h.records);
+    Put16(out, uint16_t(h.dbLen));
+    out.append(c + ck::kHeaderSize, size_t(h.dbLen));
+    Put32(out, uint32_t(h.tableLen));
+    out.append(c + ck::TableStart(h.dbLen), size_t(h.tableLen + h.slots * 8));
+    Write(folder + "/" + name + "-checkpoint", out);
 }
 
 uint32_t Db(Volume* v, const char16_t* name, std::vector<VolSortSpec> sorts) {
@@ -110,8 +142,10 @@ int main(int argc, char** argv) {
         VolWrite(v, c, 0, &val, 1, &oid);
     }
     VolCloseCursor(v, c);
+    VolCheckpoint(v);
     VolUnmount(v);
     Save(folder, "records");
+    SaveWithCheckpoint(folder, "records");
 
     VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);
     VolOpenCursor(v, people, nullptr, false, &c);
@@ -133,6 +167,7 @@ int main(int argc, char** argv) {
     VolCompact(v);
     VolUnmount(v);
     Save(folder, "compacted");
+    SaveWithCheckpoint(folder, "compacted");
 
     // A group of changes in one entry.
     VolMount(VolOsMemory(), CollationBasic(), "/seed/objstore.vol", &v);

@@ -1,7 +1,7 @@
 // A second process on the device's object store, started by the multi-process tests.
 //   worker crash <seed>: random creates, writes and deletes in the database "Crash" until
 //     killed; before each call it prints "B <op> <oid> <value>", after it "D <op> <oid> <value>"
-//     (op c create, w write, d delete, k compaction).
+//     (op c create, w write, d delete, k compaction, p checkpoint).
 //   worker share <id> <count> <event>: prints "ready", and when the named event is set, writes
 //     count records
 //     {owner id, sequence} to "Share" (worker 1 asks for a compaction halfway, which the
@@ -57,6 +57,10 @@ int Crash(unsigned seed) {
             Report('B', 'k', 0, 0);
             if (!ObjStoreCompact()) return 3;
             Report('D', 'k', 0, 0);
+        } else if (op < 4) {
+            Report('B', 'p', 0, 0);
+            if (!ObjStoreCheckpoint()) return 8;
+            Report('D', 'p', 0, 0);
         } else if (op < 45 || n == 0) {
             // A record carries its value twice, so a half-written record would show.
             CEPROPVAL v[2] = {U4(0, value), U4(1, value)};

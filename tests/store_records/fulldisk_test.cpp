@@ -9,15 +9,20 @@
 #include <algorithm>
 
 namespace {
-uint64_t VolumeBytes() {
+uint64_t FileBytes(const wchar_t* name) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(DeviceFile(L"objstore.vol").c_str(), GetFileExInfoStandard, &a))
-        return 0;
+    if (!GetFileAttributesExW(DeviceFile(name).c_str(), GetFileExInfoStandard, &a)) return 0;
     return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
 }
 
+// What the object store's files take: the volume and the checkpoint beside it.
+uint64_t VolumeBytes() {
+    return FileBytes(L"objstore.vol") + FileBytes(L"objstore.vol-ckpt");
+}
+
 // The object store compacted (its file then ends with the space set aside for deletions
-// alone) and mounted again on a device with room for `room` bytes more (none: no limit).
+// alone, and a checkpoint is beside it) and mounted again on a device with room for `room`
+// bytes more (none: no limit).
 void LeaveRoom(const int64_t* room) {
     CloseFamilyFile();
     DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, nullptr);
