@@ -1,6 +1,8 @@
 // Control operations shared by the screens.
 #include "draw/controls.h"
 
+#include "device/system/scale.h"
+
 #include <commctrl.h>
 
 // The handheld's flag for a key event without the key click. Desktop Win32 has no such
@@ -152,6 +154,10 @@ HTREEITEM TreeHitTest(HWND tree, int x, int y) {
     hit.pt = POINT{x, y};
     return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+void ScaleTabPadding(HWND tabs) {
+    SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(SCALEX(6), SCALEY(3)));
 }
 
 void StyleBit(HWND dialog, int id, LONG bits, bool on) {

@@ -47,6 +47,10 @@ void ScrollToTop(HWND list, int item);
 // The tree item under the point (client coordinates), or null.
 HTREEITEM TreeHitTest(HWND tree, int x, int y);
 
+// A tab control's padding around its labels, 6 x 3 pixels at 96 DPI scaled to the device
+// (the control's own default stays 6 x 3 at every DPI); before its tabs are inserted.
+void ScaleTabPadding(HWND tabs);
+
 // Sets or clears bits of the control's window style.
 void StyleBit(HWND dialog, int id, LONG bits, bool on);
 // `count` silent presses of the Down key.

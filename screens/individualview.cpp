@@ -585,6 +585,7 @@ void OnInit(HWND dlg) {
     g_view.nameFont = BoldFontOf(dlg, IDC_PERSON_NAME);
     FitListAndTabs(dlg);
     HWND tabs = GetDlgItem(dlg, IDC_VIEW_TABS);
+    ScaleTabPadding(tabs);
     const UINT labels[kTabCount] = {IDS_LBL_TAB_EVENTS, IDS_LBL_TAB_ATTRIBUTES,
                                     IDS_LBL_TAB_SIBLINGS};
     for (int t = 0; t < kTabCount; ++t) {

@@ -101,6 +101,7 @@ void OnInitDialog(HWND dlg) {
     TextLimit(dlg, IDC_SOURCE_TEXT, kTabLimits[0]);
     // Tabs as wide as their labels, so that all five fit across the screen.
     SendMessageW(tabs, TCM_SETMINTABWIDTH, 0, 0);
+    ScaleTabPadding(tabs);
     for (int t = 0; t < kSourceTextCount; ++t) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
