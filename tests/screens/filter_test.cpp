@@ -582,15 +582,19 @@ std::vector<DWORD> MatchedPositions() {
     return out;
 }
 
-uint64_t VolumeBytes() {
+uint64_t FileBytes(const wchar_t* name) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(DeviceFile(L"objstore.vol").c_str(), GetFileExInfoStandard, &a))
-        return 0;
+    if (!GetFileAttributesExW(DeviceFile(name).c_str(), GetFileExInfoStandard, &a)) return 0;
     return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
 }
 
+// What the object store's files take: the volume and the checkpoint beside it.
+uint64_t VolumeBytes() {
+    return FileBytes(L"objstore.vol") + FileBytes(L"objstore.vol-ckpt");
+}
+
 // The family file open in this process on a device with room for `room` bytes more than the
-// compacted volume takes.
+// compacted volume and its checkpoint take.
 void OpenWithRoom(int64_t room) {
     ObjStoreUnmount();
     ASSERT_TRUE(ObjStoreCompact());
