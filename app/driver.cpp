@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "device/shell/screenshot.h"
 #include "device/shell/shell.h"
+#include "device/system/screen.h"
 #include "draw/drawlog.h"
 
 #include <commctrl.h>
@@ -487,6 +488,69 @@ std::wstring MessageBoxText(HWND box) {
     return text;
 }
 
+// Turns the device screen to its other orientation, as the device's rotation does: the shell
+// lays the bars and the screens out again before the display change returns.
+Outcome Rotate(const DriverStep& s) {
+    DEVMODEW now{};
+    now.dmSize = sizeof now;
+    if (!DevEnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &now))
+        Fail(s, L"the display's settings cannot be read");
+    DEVMODEW turn{};
+    turn.dmSize = sizeof turn;
+    turn.dmFields = DM_DISPLAYORIENTATION;
+    turn.dmDisplayOrientation = now.dmDisplayOrientation == DMDO_DEFAULT ? DMDO_90 : DMDO_DEFAULT;
+    LONG result = DevChangeDisplaySettingsExW(nullptr, &turn, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL) {
+        DevScreen own = DevGetScreen();
+        bool toOwn = turn.dmDisplayOrientation == DMDO_DEFAULT;
+        int width = toOwn ? own.width : own.height, height = toOwn ? own.height : own.width;
+        Fail(s, L"the display cannot turn to " + std::to_wstring(width) + L" x " +
+                    std::to_wstring(height) + L" (ChangeDisplaySettingsEx: " +
+                    std::to_wstring(result) +
+                    L"); Wine's virtual desktop has landscape sizes only, so a portrait screen "
+                    L"turns to landscape but not back");
+    }
+    return Outcome::Done;
+}
+
+// The control is shown and wholly where a person sees it: below the navigation bar, above the
+// menu bar and the input panel, within the screen's width (a drop-down list counts with its
+// box closed, a control without its borders).
+bool OnScreen(HWND ctl, std::wstring* why) {
+    if (!IsWindowVisible(ctl)) {
+        *why = L"the control is hidden";
+        return false;
+    }
+    // Inside its borders, which a screen may leave off its edges (its full-width lists and
+    // edits do).
+    // The borders are what lies left of and above the client area (the right and the bottom
+    // may hold scroll bars too).
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    GetWindowInfo(ctl, &info);
+    const int side = info.rcClient.left - info.rcWindow.left;
+    const int top = info.rcClient.top - info.rcWindow.top;
+    RECT r = {info.rcWindow.left + side, info.rcWindow.top + top, info.rcWindow.right - side,
+              info.rcWindow.bottom - top};
+    SIPINFO sip{};
+    sip.cbSize = sizeof sip;
+    RECT seen = {0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(),
+                 ShellScreenHeight() - SHELL_MENUBAR_HEIGHT};
+    if (SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON) && sip.rcVisibleDesktop.bottom < seen.bottom)
+        seen.bottom = sip.rcVisibleDesktop.bottom;
+    // A list fitted to the full width stands one pixel (at 96 DPI) off each side.
+    const int slack = SCALEX(1);
+    if (r.left >= seen.left - slack && r.top >= seen.top && r.right <= seen.right + slack &&
+        r.bottom <= seen.bottom)
+        return true;
+    *why = L"the control stands at (" + std::to_wstring(r.left) + L"," + std::to_wstring(r.top) +
+           L")-(" + std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) +
+           L"), outside the part of the screen a person sees: (" + std::to_wstring(seen.left) +
+           L"," + std::to_wstring(seen.top) + L")-(" + std::to_wstring(seen.right) + L"," +
+           std::to_wstring(seen.bottom) + L")";
+    return false;
+}
+
 // Runs one step; Again when its condition does not hold yet.
 Outcome RunStep(const DriverStep& s) {
     const auto& w = s.words;
@@ -539,6 +603,10 @@ Outcome RunStep(const DriverStep& s) {
         if (!ShellSaveScreenshot(HostPath(w[1]).c_str()))
             Fail(s, L"the screenshot could not be written");
         return Outcome::Done;
+    }
+    if (verb == L"rotate") {
+        if (w.size() != 1) Fail(s, L"usage: rotate");
+        return Rotate(s);
     }
     if (verb == L"expect" && word(1) == L"pixel") {
         // What the person sees at that point of the screen, as the screenshot would show it.
@@ -720,6 +788,14 @@ Outcome RunStep(const DriverStep& s) {
         if (shown == w[3]) return Outcome::Done;
         why = L"the text is \"" + shown + L"\"";
         return Outcome::Again;
+    }
+    if (what == L"onscreen") {
+        HWND ctl = GetDlgItem(screen, number(2));
+        if (!ctl) {
+            why = L"no control " + word(2);
+            return Outcome::Again;
+        }
+        return OnScreen(ctl, &why) ? Outcome::Done : Outcome::Again;
     }
     if (what == L"shown" || what == L"hidden" || what == L"enabled" || what == L"greyed" ||
         what == L"checked" || what == L"unchecked" || what == L"focus") {

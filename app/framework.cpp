@@ -117,8 +117,8 @@ void FitToInputPanel(HWND dlg, int editId, int top, int left) {
     SIPINFO sip{};
     sip.cbSize = sizeof sip;
     int margin = SHELL_MENUBAR_HEIGHT;
-    if (SipGetInfo(&sip) && sip.rcVisibleDesktop.bottom != g_screenHeight)
-        margin = g_screenHeight - sip.rcVisibleDesktop.bottom;
+    if (SipGetInfo(&sip) && sip.rcVisibleDesktop.bottom != ScreenHeight())
+        margin = ScreenHeight() - sip.rcVisibleDesktop.bottom;
     HWND edit = GetDlgItem(dlg, editId);
     RECT before, after;
     GetWindowRect(edit, &before);
@@ -166,12 +166,14 @@ INT_PTR CALLBACK AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG: {
         CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_ABOUT);
+        LayOutForOrientation(dlg, IDD_ABOUT, IDD_ABOUT_WIDE);
         wchar_t text[64];
         _snwprintf(text, 63, L"%s v%s", L"Kinfolio", g_rsrcVersion);
         text[63] = 0;
         SetDlgItemTextW(dlg, IDC_ABOUT_VERSION, text);
         return TRUE;
     }
+    case WM_SIZE: LayOutForOrientation(dlg, IDD_ABOUT, IDD_ABOUT_WIDE); return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
@@ -182,4 +184,16 @@ INT_PTR CALLBACK AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
         return TRUE;
     }
     return FALSE;
+}
+
+bool LayOutForOrientation(HWND dlg, int uprightId, int wideId) {
+    // Not before the dialog has made its controls (a dialog is sized once before that).
+    if (!GetWindow(dlg, GW_CHILD)) return false;
+    const int want = ShellIsLandscape() ? wideId : uprightId;
+    // The layout the controls stand in: a dialog starts in its own template's.
+    LONG_PTR have = GetWindowLongPtrW(dlg, DWLP_USER);
+    if ((have ? have : uprightId) == want) return false;
+    if (!RelayoutDialog(g_hRes, dlg, MAKEINTRESOURCEW(want))) return false;
+    SetWindowLongPtrW(dlg, DWLP_USER, want);
+    return true;
 }

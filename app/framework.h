@@ -38,6 +38,13 @@ void FitToInputPanel(HWND dlg, int editId, int top, int left);
 // Starts the help viewer at a topic of the help file; does not wait for it.
 void ShowHelpTopic(const wchar_t* helpFile, const char* topic);
 
+// Lays a screen's controls out for the screen as it stands: where its upright template puts
+// them, or its landscape template `wideId` while the screen is wider than high (RelayoutDialog
+// moves them; what they hold stays). Screens with a landscape layout call it on WM_INITDIALOG
+// and on WM_SIZE (the shell resizes every screen when the screen turns), then lay out what
+// they place themselves. True when the controls moved.
+bool LayOutForOrientation(HWND dlg, int uprightId, int wideId);
+
 // The view option dialog's procedure; the screens set it at start-up (the framework only
 // opens it, for command 40020).
 extern DLGPROC g_viewOptionProc;

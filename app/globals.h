@@ -3,11 +3,20 @@
 #pragma once
 #include <windows.h>
 
+#include "device/shell/shell.h"
+
 extern HINSTANCE g_hInstance; // the program's own module
 extern HINSTANCE g_hRes;      // the resource library: dialogs, menus, bitmap, strings
 extern wchar_t* g_scratch;    // 32,768 characters for formatting, registry paths, list texts
 constexpr int kScratchChars = 32768;
-extern int g_screenWidth, g_screenHeight;
+// The screen's size as it stands now: it changes when the screen turns (the shell follows the
+// display and lays the screens out again).
+inline int ScreenWidth() {
+    return ShellScreenWidth();
+}
+inline int ScreenHeight() {
+    return ShellScreenHeight();
+}
 // Set by the exit command; never cleared. A screen that regains control while it is set
 // does nothing further.
 extern DWORD g_quit;

@@ -22,7 +22,6 @@
 HINSTANCE g_hInstance = nullptr;
 HINSTANCE g_hRes = nullptr;
 wchar_t* g_scratch = nullptr;
-int g_screenWidth = 0, g_screenHeight = 0;
 DWORD g_quit = 0;
 wchar_t g_rsrcVersion[10] = L"??.??";
 DWORD* g_personIndexMap = nullptr;
@@ -92,10 +91,6 @@ int Initialise(const wchar_t* libraryPath) {
     g_personIndexMap = nullptr;
     for (auto& h : g_stores)
         h = nullptr;
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
     g_quit = 0;
     g_recordHeap = HeapCreate(0, 1024, 0);
     return 0;

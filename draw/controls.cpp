@@ -1,6 +1,8 @@
 // Control operations shared by the screens.
 #include "draw/controls.h"
 
+#include "device/system/scale.h"
+
 #include <commctrl.h>
 
 // The handheld's flag for a key event without the key click. Desktop Win32 has no such
@@ -62,6 +64,14 @@ void InsertListColumns(HWND list, const int* widths, const int* formats, int cou
         SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
     }
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+bool SetListColumnWidths(HWND list, const int* widths, int count) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (!header || SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) < count) return false;
+    for (int c = 0; c < count; ++c)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, c, widths[c]);
+    return true;
 }
 
 void AppendListRow(HWND list, LPARAM data) {
@@ -144,6 +154,10 @@ HTREEITEM TreeHitTest(HWND tree, int x, int y) {
     hit.pt = POINT{x, y};
     return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+void ScaleTabPadding(HWND tabs) {
+    SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(SCALEX(6), SCALEY(3)));
 }
 
 void StyleBit(HWND dialog, int id, LONG bits, bool on) {

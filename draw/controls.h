@@ -21,6 +21,9 @@ void SelectCombo(HWND dialog, int id, int index);
 // Report-list columns 0 to count - 1 of those widths and formats (LVCFMT_*), with rows
 // selected across their full width.
 void InsertListColumns(HWND list, const int* widths, const int* formats, int count);
+// The widths of columns 0 to count - 1 of a list that has them (laid out again when the
+// screen turns); false while the list has fewer columns.
+bool SetListColumnWidths(HWND list, const int* widths, int count);
 // A row after the last one whose lParam is `data` (owner-drawn lists draw it from there).
 void AppendListRow(HWND list, LPARAM data);
 // Removes the selection (and the focus mark) from every row, touching only the rows that
@@ -43,6 +46,10 @@ void RedrawVisibleRows(HWND list);
 void ScrollToTop(HWND list, int item);
 // The tree item under the point (client coordinates), or null.
 HTREEITEM TreeHitTest(HWND tree, int x, int y);
+
+// A tab control's padding around its labels, 6 x 3 pixels at 96 DPI scaled to the device
+// (the control's own default stays 6 x 3 at every DPI); before its tabs are inserted.
+void ScaleTabPadding(HWND tabs);
 
 // Sets or clears bits of the control's window style.
 void StyleBit(HWND dialog, int id, LONG bits, bool on);

@@ -1,5 +1,7 @@
 // Composing display names: which parts are kept whole, shortened, made initials or left out.
 #include "draw/displayname.h"
+
+#include "device/system/scale.h"
 #include "draw/textfit.h"
 #include "rsrc/resource.h"
 #include "values/startuplabels.h"
@@ -58,10 +60,10 @@ void SurnameRule(HDC dc, const wchar_t* surname, const wchar_t* given1, int styl
 
 int MarginPixels(int marginMode) {
     switch (marginMode) {
-    case MARGIN_5PX: return 5;
-    case MARGIN_4PX: return 4;
+    case MARGIN_5PX: return SCALEX(5);
+    case MARGIN_4PX: return SCALEX(4);
     }
-    return 1;
+    return SCALEX(1);
 }
 
 void ComposeDisplayName(HDC dc, const NameSet& names, int style, wchar_t* out, int marginMode,

@@ -5,7 +5,7 @@
 
 // Name styles: 0 given names, surname, suffix; 1 surname, comma, given names, suffix.
 enum : int { NAME_STYLE_GIVEN_FIRST = 0, NAME_STYLE_SURNAME_FIRST = 1 };
-// Margin modes: pixels kept free at the right end, 1, 5 and 4.
+// Margin modes: pixels kept free at the right end, 1, 5 and 4 at 96 DPI (scaled).
 enum : int { MARGIN_1PX = 0, MARGIN_5PX = 1, MARGIN_4PX = 2 };
 int MarginPixels(int marginMode);
 

@@ -1,6 +1,7 @@
 // The owner-draw dispatcher shared by every list.
 #include "draw/ownerdraw.h"
 
+#include "device/system/scale.h"
 #include "draw/drawlog.h"
 
 #include <commctrl.h>
@@ -15,7 +16,7 @@ void DrawOwnerItem(HWND dialog, int listId, int columns, const DRAWITEMSTRUCT* i
                    RowPainter painter) {
     HWND list = GetDlgItem(dialog, listId);
     HDC dc = item->hDC;
-    const int inset = columns > 1 ? 3 : 0;
+    const int inset = columns > 1 ? SCALEX(3) : 0;
     const int row = static_cast<int>(item->itemID);
     COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
 

@@ -1,6 +1,8 @@
 // Progress bars drawn straight onto the screen while a scan runs inline.
 #include "draw/progress.h"
 
+#include "device/system/scale.h"
+
 #include <optional>
 
 ProgressDc::ProgressDc(const ProgressBar* bar, HDC windowDc)
@@ -28,25 +30,41 @@ struct TargetDc {
         dc = *own;
     }
 };
+// Rectangle with the current pen and brush, its outline `line` pixels thick (the pen's colour
+// inside the one-pixel outline).
+void Outline(HDC dc, int left, int top, int right, int bottom, int line) {
+    Rectangle(dc, left, top, right, bottom);
+    if (line <= 1) return;
+    LOGPEN pen{};
+    GetObjectW(GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen);
+    HBRUSH brush = CreateSolidBrush(pen.lopnColor);
+    for (int k = 1; k < line; ++k) {
+        RECT inner = {left + k, top + k, right - k, bottom - k};
+        FrameRect(dc, &inner, brush);
+    }
+    DeleteObject(brush);
+}
 } // namespace
 
 void PrepareProgress(ProgressBar* bar, int top, int height, int width, COLORREF colour,
                      DWORD threshold, HWND window) {
     *bar = ProgressBar{};
     bar->window = window;
+    bar->line = SCALEY(1);
+    bar->fillWidth = SCALEX(kProgressFillPixels);
     bar->top = top;
-    bar->bottom = top + height + 2;
+    bar->bottom = top + height + 2 * bar->line;
     bar->width = width;
-    bar->frameLeft = (width - kProgressFrameWidth) / 2;
-    bar->frameRight = bar->frameLeft + kProgressFrameWidth;
+    bar->frameLeft = (width - SCALEX(kProgressFrameWidth)) / 2;
+    bar->frameRight = bar->frameLeft + SCALEX(kProgressFrameWidth);
     bar->colour = colour;
     bar->threshold = threshold;
 }
 
 void DrawProgressEmpty(const ProgressBar* bar, HDC given) {
     TargetDc target(bar, given);
-    Rectangle(target.dc, 0, bar->top, bar->width, bar->bottom);
-    RECT band = {0, bar->top + 1, bar->width, bar->bottom - 1};
+    Outline(target.dc, 0, bar->top, bar->width, bar->bottom, bar->line);
+    RECT band = {0, bar->top + bar->line, bar->width, bar->bottom - bar->line};
     HBRUSH brush = CreateSolidBrush(kProgressBandColour);
     FillRect(target.dc, &band, brush);
     DeleteObject(brush);
@@ -58,8 +76,9 @@ void BeginProgress(ProgressBar* bar, DWORD total, HDC given) {
     bar->active = total > 0 && total >= bar->threshold;
     if (!bar->active) return;
     TargetDc target(bar, given);
-    Rectangle(target.dc, bar->frameLeft, bar->top, bar->frameRight, bar->bottom);
-    bar->fill = RECT{bar->frameLeft + 1, bar->top + 1, bar->frameLeft + 1, bar->bottom - 1};
+    Outline(target.dc, bar->frameLeft, bar->top, bar->frameRight, bar->bottom, bar->line);
+    const int inside = bar->frameLeft + bar->line;
+    bar->fill = RECT{inside, bar->top + bar->line, inside, bar->bottom - bar->line};
     bar->filled = 0;
     if (bar->brush) DeleteObject(bar->brush);
     bar->brush = CreateSolidBrush(bar->colour);
@@ -68,8 +87,9 @@ void BeginProgress(ProgressBar* bar, DWORD total, HDC given) {
 void StepProgress(ProgressBar* bar, DWORD i, HDC given) {
     if (!bar->active) return;
     unsigned long long done = static_cast<unsigned long long>(i) + 1;
-    unsigned long long share = done * kProgressFillPixels / bar->total;
-    int pixels = share > kProgressFillPixels ? kProgressFillPixels : static_cast<int>(share);
+    const unsigned long long full = static_cast<unsigned long long>(bar->fillWidth);
+    unsigned long long share = done * full / bar->total;
+    int pixels = share > full ? bar->fillWidth : static_cast<int>(share);
     if (pixels <= bar->filled) return;
     TargetDc target(bar, given);
     bar->fill.right = bar->fill.left + pixels;

@@ -1,5 +1,6 @@
 // The progress bar along the bottom edge of a list while a long scan runs: a grey band
-// that, for scans of at least the threshold, holds a 130-pixel frame filled over 128 pixels.
+// that, for scans of at least the threshold, holds a 130-pixel frame filled over 128 pixels
+// (at 96 DPI; the bar's sizes and its one-pixel outlines are scaled to the device's).
 #pragma once
 #include <windows.h>
 
@@ -8,16 +9,18 @@ constexpr int kProgressFillPixels = 128;
 constexpr COLORREF kProgressBandColour = 0x00C0CCD8;
 
 struct ProgressBar {
-    int top, bottom; // screen y; bottom = top + height + 2
+    int top, bottom; // screen y; bottom = top + height + 2 outlines
     int width;       // screen width
     int frameLeft, frameRight;
+    int line;      // an outline's thickness: 1 pixel at 96 DPI
+    int fillWidth; // the fill's full width: 128 pixels at 96 DPI
     RECT fill;
     COLORREF colour;
     HBRUSH brush; // while running
     DWORD threshold;
     bool active;
     DWORD total;
-    int filled;  // 0-128
+    int filled;  // 0 to fillWidth
     HWND window; // the screen the bar stands on, or none
 };
 

@@ -1,6 +1,8 @@
 // The row painters: each cell of a list row drawn from the record stores.
 #include "draw/rowpainters.h"
 
+#include "device/system/scale.h"
+
 #include "draw/colours.h"
 #include "draw/displayname.h"
 #include "draw/drawlog.h"
@@ -194,8 +196,8 @@ void DrawPlace(HDC dc, const wchar_t* place, const RECT* rect, int width) {
 // Column 2: the other person of the event, or its place; the first rule that applies.
 void DrawEventOther(HDC dc, const EventRow& e, const RECT* cell) {
     RECT r = *cell;
-    r.left += 2;
-    const int width = Width(cell) - 1;
+    r.left += SCALEX(2);
+    const int width = Width(cell) - SCALEX(1);
     const CEOID me = g_currentPerson;
     const int t = e.type;
     const bool childEvent = t == EVENT_ADOPTION || t == EVENT_BIRTH || t == EVENT_LDS_SEALING_CHILD;
@@ -291,7 +293,7 @@ void PaintEventRow(const DRAWITEMSTRUCT* item, int, int column, const RECT* rect
         if (g_viewTab == 1) {
             wchar_t value[256];
             lstrcpynW(value, e->value, 256);
-            EllipsisShorten(dc, value, Width(rect) - 1);
+            EllipsisShorten(dc, value, Width(rect) - SCALEX(1));
             DrawIn(dc, value, rect, kLeft, COLOUR_NEUTRAL);
         } else {
             DrawDate(dc, e->date1, e->qualifier, rect);
@@ -333,7 +335,7 @@ void PaintSourceRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT*
     ReadStringProperty(store, 0, kSourceTitle, title, 512);
     HDC dc = item->hDC;
     if (title[0])
-        CutToWidth(dc, title, Width(rect) - 1);
+        CutToWidth(dc, title, Width(rect) - SCALEX(1));
     else
         lstrcpynW(title, StartupLabel(IDS_LBL_UNTITLED_SOURCE), 512);
     RECT r = *rect;
@@ -359,10 +361,10 @@ bool ReadLifespan(CEOID person, Lifespan* out) {
 }
 
 void DrawLifespan(HDC dc, const RECT* itemRect, const Lifespan& lifespan) {
-    const LONG right = itemRect->right, top = itemRect->top + 1, bottom = itemRect->bottom;
-    const RECT birth = {right - 64, top, right - 34, bottom};
-    const RECT dash = {right - 34, top, right - 30, bottom};
-    const RECT death = {right - 30, top, right, bottom};
+    const LONG right = itemRect->right, top = itemRect->top + SCALEY(1), bottom = itemRect->bottom;
+    const RECT birth = {right - SCALEX(64), top, right - SCALEX(34), bottom};
+    const RECT dash = {right - SCALEX(34), top, right - SCALEX(30), bottom};
+    const RECT death = {right - SCALEX(30), top, right, bottom};
     DrawIn(dc, lifespan.birth, &birth, kRight, lifespan.birthColour);
     DrawIn(dc, L"-", &dash, kLeft, COLOUR_NEUTRAL);
     DrawIn(dc, lifespan.death, &death, kLeft, lifespan.deathColour);

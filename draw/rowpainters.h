@@ -41,6 +41,6 @@ struct Lifespan {
 bool ReadLifespan(CEOID person, Lifespan* out);
 // Chart trees at CDDS_ITEMPREPAINT: the birth year right-aligned in (right - 64, right - 34),
 // "-" in (right - 34, right - 30), the death year in (right - 30, right), each from top + 1
-// of the item rectangle; leaves the text colour at the person's sex colour for the tree's
-// own drawing of the name.
+// of the item rectangle (96-DPI pixels, scaled); leaves the text colour at the person's sex colour
+// for the tree's own drawing of the name.
 void DrawLifespan(HDC dc, const RECT* itemRect, const Lifespan& lifespan);

@@ -1,17 +1,19 @@
 // Title strips, the background below them and separator lines.
 #include "draw/titlestrip.h"
+#include "device/shell/shell.h"
+#include "device/system/scale.h"
 #include "draw/fonts.h"
 #include "draw/textfit.h"
 
 #include <cwchar>
 
+// The screen's width is the shell's: a device context's HORZRES keeps the width the display had
+// before the screen turned.
+
+// The strip's black line: one pixel high at 96 DPI, from y down.
 static void HorizontalLine(HDC dc, int y, int right) {
-    HPEN pen = CreatePen(PS_SOLID, 1, 0);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, 0, y, nullptr);
-    LineTo(dc, right, y);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    RECT line = {0, y, right, y + SCALEY(1)};
+    FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 void FitTitleText(HDC dc, const wchar_t* text, int width, wchar_t* out) {
@@ -22,10 +24,10 @@ void FitTitleText(HDC dc, const wchar_t* text, int width, wchar_t* out) {
 
 // The text is shortened to its rectangle's own width, so that the ellipsis is never clipped.
 void DrawTitleStrip(HDC dc, const wchar_t* text, int lineY, int x, int d) {
-    const int screenWidth = GetDeviceCaps(dc, HORZRES);
+    const int screenWidth = ShellScreenWidth();
     HorizontalLine(dc, lineY, screenWidth);
 
-    RECT rect = {x, 0, d ? d - 2 : screenWidth - x - 1, lineY};
+    RECT rect = {x, 0, d ? d - SCALEX(2) : screenWidth - x - SCALEX(1), lineY};
     HFONT font = CreateBoldSystemFont();
     HGDIOBJ oldFont = SelectObject(dc, font);
     COLORREF oldColour = SetTextColor(dc, kTitleColour);
@@ -40,37 +42,37 @@ void DrawTitleStrip(HDC dc, const wchar_t* text, int lineY, int x, int d) {
 }
 
 void EraseTitleStrip(HDC dc, const wchar_t* text, int d) {
-    RECT strip = {0, 0, GetDeviceCaps(dc, HORZRES), kTitleStripHeight};
+    RECT strip = {0, 0, ShellScreenWidth(), SCALEY(kTitleStripHeight)};
     HBRUSH white = CreateSolidBrush(0x00FFFFFF);
     FillRect(dc, &strip, white);
     DeleteObject(white);
-    DrawTitleStrip(dc, text, kTitleStripHeight, 2, d);
+    DrawTitleStrip(dc, text, SCALEY(kTitleStripHeight), SCALEX(kTitleLeft), d);
 }
 
 void PaintTitle(HWND dialog, const wchar_t* text, int lineY) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
-    DrawTitleStrip(dc, text, lineY, 2, 0);
+    DrawTitleStrip(dc, text, lineY, SCALEX(kTitleLeft), 0);
     EndPaint(dialog, &ps);
 }
 
 void PaintComposedTitle(HWND dialog, int x, int w, COLORREF colour, TitleMaker maker) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(dialog, &ps);
-    const int screenWidth = GetDeviceCaps(dc, HORZRES);
+    const int screenWidth = ShellScreenWidth();
     HFONT font = CreateBoldSystemFont();
     HGDIOBJ oldFont = SelectObject(dc, font);
     COLORREF oldColour = SetTextColor(dc, colour);
 
     wchar_t title[kTitleMakerChars] = L"";
     if (maker) maker(dc, title, w ? w : screenWidth);
-    RECT rect = {x, 0, screenWidth, kTitleStripHeight};
+    RECT rect = {x, 0, screenWidth, SCALEY(kTitleStripHeight)};
     DrawTextW(dc, title, -1, &rect, DT_SINGLELINE | DT_VCENTER);
 
     SetTextColor(dc, oldColour);
     SelectObject(dc, oldFont);
     DeleteObject(font);
-    HorizontalLine(dc, kTitleStripHeight, screenWidth);
+    HorizontalLine(dc, SCALEY(kTitleStripHeight), screenWidth);
     EndPaint(dialog, &ps);
 }
 
@@ -84,8 +86,11 @@ void DrawSeparatorNear(HWND dialog, HDC dc, int controlId, bool atBottom) {
     if (!GetWindowRect(GetDlgItem(dialog, controlId), &rect)) return;
     POINT edge = {rect.left, atBottom ? rect.bottom : rect.top};
     ScreenToClient(dialog, &edge);
-    MoveToEx(dc, 0, edge.y - 1, nullptr);
-    LineTo(dc, GetDeviceCaps(dc, HORZRES), edge.y - 1);
+    // One pixel high at 96 DPI, ending just above the edge.
+    for (int k = 1; k <= SCALEY(1); ++k) {
+        MoveToEx(dc, 0, edge.y - k, nullptr);
+        LineTo(dc, ShellScreenWidth(), edge.y - k);
+    }
 }
 
 void PaintSeparatorNear(HWND dialog, int controlId, bool atBottom) {

@@ -34,6 +34,19 @@
 #define IDD_CITATION_DETAILS 1022
 #define IDD_RELATIONSHIP 1023
 #define IDD_SOUNDEX 1024
+// The same screens' controls placed for a landscape screen (320 x 240, 640 x 480): the
+// upright screen's id + 2000 (RelayoutDialog moves the controls there when the screen turns).
+#define IDD_ABOUT_WIDE 2102
+#define IDD_EVENT_EDITOR_WIDE 2108
+#define IDD_NAME_EDITOR_WIDE 2114
+#define IDD_NEW_PERSON_WIDE 2117
+#define IDD_INDIVIDUAL_VIEW_WIDE 3008
+#define IDD_ATTRIBUTE_EDITOR_WIDE 3011
+#define IDD_PERSON_FILTER_WIDE 3014
+#define IDD_FILTER_CRITERION_WIDE 3015
+#define IDD_FIND_PERSON_WIDE 3016
+#define IDD_CITATION_DETAILS_WIDE 3022
+#define IDD_SOUNDEX_WIDE 3024
 
 // ---- Menu bars (MENUEX resources, see rsrc/MENUBAR.md) --------------------------------------
 #define IDMB_PERSON_INDEX 101
@@ -74,8 +87,9 @@
 #define IDCM_PERSON_SLOT 141 // individual view (a parent) and event editor (a person slot)
 #define IDCM_SOURCE 146      // citation details
 
-// ---- Bitmap: previous-page and next-page images, 16 x 16 each, side by side ---------------
-#define IDB_PAGE_ARROWS 146
+// ---- Bitmaps: previous-page and next-page images, side by side ------------------------------
+#define IDB_PAGE_ARROWS 146    // 16 x 16 each, for 96-DPI screens
+#define IDB_PAGE_ARROWS_2X 147 // 32 x 32 each, for 192-DPI screens
 
 // ---- The program's icon: 16, 32 and 48 pixels (rsrc/bitmaps/make_icon.py) ------------------
 // In kinfolio.exe itself (app/kinfolio.rc), where the shell and the installer look for it.

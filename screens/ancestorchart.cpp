@@ -13,8 +13,11 @@
 namespace {
 constexpr int kGenerations = 3;
 constexpr int kMaxEntries = 15; // the person and 2 + 4 + 8 ancestors
+// The tree's top and bottom margin; a generation's indent and the room right of a name (the
+// lifespan's): pixels at 96 DPI.
 constexpr int kTreeTop = 22;
 constexpr int kTreeMargin = 26;
+constexpr int kGenerationIndent = 20, kLifespanRoom = 69;
 
 struct AncestorEntry {
     CEOID person;
@@ -65,7 +68,8 @@ void Fill(HWND dlg) {
     for (int i = 0; i < g_entryCount; ++i) {
         const int g = g_entries[i].generation;
         HTREEITEM parent = g == 0 ? TVI_ROOT : last[g - 1];
-        last[g] = fill.Insert(parent, g_entries[i].person, fill.width - 20 * g - 69, i);
+        last[g] = fill.Insert(parent, g_entries[i].person,
+                              fill.width - SCALEX(kGenerationIndent * g + kLifespanRoom), i);
     }
 }
 
@@ -81,7 +85,7 @@ void Reroot(HWND dlg, LPARAM data) {
 
 void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_PLAIN);
-    FitChartTree(dlg, Tree(dlg), kTreeTop, kTreeMargin);
+    FitChartTree(dlg, Tree(dlg), SCALEY(kTreeTop), SCALEY(kTreeMargin));
     g_chartGesturePerson = kNoPerson;
     Build();
     Fill(dlg);
@@ -107,6 +111,12 @@ INT_PTR CALLBACK AncestorChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
     }
     case kChartTapped: Reroot(dlg, static_cast<LPARAM>(wParam)); return TRUE;
     case WM_CONTEXTMENU: ShowChartMenu(dlg, lParam); return TRUE;
+    case WM_SIZE:
+        // Turned: the tree takes the new height, its names the new width.
+        if (!Tree(dlg)) return TRUE;
+        FitChartTree(dlg, Tree(dlg), SCALEY(kTreeTop), SCALEY(kTreeMargin));
+        if (g_entryCount) Fill(dlg);
+        return TRUE;
     case WM_PAINT: PaintTitle(dlg, StartupLabel(IDS_LBL_ANCESTOR_CHART)); return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     }

@@ -23,6 +23,10 @@
 CEOID g_chartGesturePerson = kNoPerson;
 
 namespace {
+constexpr int kChartIndent = 19, kChartItemHeight = 16; // the tree's at 96 DPI
+} // namespace
+
+namespace {
 // Set while a chart changes the selection itself; every other change that is not a pen tap
 // (the keyboard above all) is refused.
 bool g_ownSelectionChange = false;
@@ -86,13 +90,19 @@ ChartFill::~ChartFill() {
 int ChartVisibleBottom(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
-    const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
+    const LONG menuBarTop = ScreenHeight() - SHELL_MENUBAR_HEIGHT;
     return r.bottom < menuBarTop ? r.bottom : menuBarTop;
 }
 
 int FitChartTree(HWND dlg, HWND tree, int top, int margin) {
     RECT r;
     GetWindowRect(dlg, &r);
+    // The tree's own indent and item height follow its font only roughly; at 96 DPI a
+    // generation's indent is 19 pixels and an item 16 high, and so on other screens scaled.
+    if (ScaleDpi() != 96) {
+        SendMessageW(tree, TVM_SETINDENT, SCALEX(kChartIndent), 0);
+        SendMessageW(tree, TVM_SETITEMHEIGHT, SCALEY(kChartItemHeight), 0);
+    }
     return FitTreeToDialog(dlg, tree, -1, top, margin + (r.bottom - ChartVisibleBottom(dlg)));
 }
 

@@ -67,12 +67,21 @@ void FillList(HWND dlg) {
     }
 }
 
-void SetUpList(HWND dlg) {
+// The list between the title strip and the menu bar, leaving the progress band its room
+// (whole rows fill 240 x 320 exactly, and other screens keep the band above the menu bar); its
+// name column what the size and count columns leave (79 pixels with the gap at 96 DPI). Made
+// once, then laid out again for a turned screen.
+void FitList(HWND dlg, bool make) {
     HWND list = List(dlg);
-    int width = FitListToDialog(dlg, list, kTitleStripHeight, SHELL_MENUBAR_HEIGHT);
-    const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - 79, 35, 42};
+    int width = FitListToDialog(dlg, list, SCALEY(kTitleStripHeight),
+                                SHELL_MENUBAR_HEIGHT + SCALEY(kProgressHeight));
+    const int widths[3] = {width - GetSystemMetrics(SM_CXVSCROLL) - SCALEX(79), SCALEX(35),
+                           SCALEX(42)};
     const int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT};
-    InsertListColumns(list, widths, formats, 3);
+    if (make)
+        InsertListColumns(list, widths, formats, 3);
+    else if (!SetListColumnWidths(list, widths, 3))
+        return;
     PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
@@ -255,7 +264,7 @@ INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
     switch (msg) {
     case WM_INITDIALOG:
         CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_FILE_CHOOSER);
-        SetUpList(dlg);
+        FitList(dlg, true);
         FillList(dlg);
         ShowWindow(dlg, SW_SHOW);
         // The automatic opening runs once the chooser stands on the screen.
@@ -269,6 +278,9 @@ INT_PTR CALLBACK FamilyFileChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
     case WM_CONTEXTMENU: ShowContextMenu(dlg, lParam); return TRUE;
     case WM_EXITMENULOOP: ClearListSelection(List(dlg)); return TRUE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE:
+        if (List(dlg)) FitList(dlg, false);
+        return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_FAMILY_FILE_LIST, 3, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintRow);

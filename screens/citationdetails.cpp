@@ -23,7 +23,7 @@
 
 namespace {
 constexpr int kDetailChars = 248;
-constexpr int kDetailTop = 121;
+constexpr int kDetailTop = 121; // pixels at 96 DPI, below the date rows of the upright layout
 constexpr int kSourceTitleChars = 249; // 248 and the terminator
 
 // One citation details dialog is open at a time; it works on a copy of the page's values,
@@ -102,8 +102,22 @@ bool ReadPage(CEOID page) {
     return true;
 }
 
+// The details fill the screen down to the input panel or the menu bar: below the date rows
+// upright, beside them on a turned screen, from where its layout puts the edit.
+void FitDetails(HWND dlg) {
+    if (!ShellIsLandscape()) {
+        FitToInputPanel(dlg, IDC_CITATION_DETAIL, SCALEY(kDetailTop), -1);
+        return;
+    }
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, IDC_CITATION_DETAIL), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    FitToInputPanel(dlg, IDC_CITATION_DETAIL, r.top, r.left);
+}
+
 void OnInitDialog(HWND dlg, CEOID page) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_TEXT_TOOL);
+    LayOutForOrientation(dlg, IDD_CITATION_DETAILS, IDD_CITATION_DETAILS_WIDE);
     TextLimit(dlg, IDC_CITATION_DETAIL, kDetailChars);
     ReadPage(page);
     wchar_t detail[kDetailChars + 1] = L"";
@@ -119,7 +133,7 @@ void OnInitDialog(HWND dlg, CEOID page) {
     LayOutDateEntry(dlg);
     ShowDateQualifier(dlg, qualifier);
     FocusAtEnd(dlg, IDC_CITATION_DETAIL);
-    FitToInputPanel(dlg, IDC_CITATION_DETAIL, kDetailTop, -1);
+    FitDetails(dlg);
 }
 
 // Rewrites the whole page with the values shown, keeping its owner, number and page text.
@@ -189,8 +203,14 @@ INT_PTR CALLBACK CitationDetailsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM l
     switch (msg) {
     case WM_INITDIALOG: OnInitDialog(dlg, static_cast<CEOID>(lParam)); return FALSE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
+    case WM_SIZE:
+        if (LayOutForOrientation(dlg, IDD_CITATION_DETAILS, IDD_CITATION_DETAILS_WIDE)) {
+            LayOutDateEntry(dlg);
+            FitDetails(dlg);
+        }
+        return TRUE;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETSIPINFO) FitToInputPanel(dlg, IDC_CITATION_DETAIL, kDetailTop, -1);
+        if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET) FitDetails(dlg);
         return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam);
     case WM_CONTEXTMENU:

@@ -55,6 +55,7 @@ void ShowFieldClass(HWND dlg) {
 
 void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FILTER_CRITERION);
+    LayOutForOrientation(dlg, IDD_FILTER_CRITERION, IDD_FILTER_CRITERION_WIDE);
     if (g_isNew)
         g_edit = Criterion{};
     else
@@ -124,6 +125,9 @@ INT_PTR OpenCriterion(HWND owner, int slot, bool isNew) {
 INT_PTR CALLBACK CriterionProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG: OnInitDialog(dlg); return FALSE;
+    case WM_SIZE:
+        LayOutForOrientation(dlg, IDD_FILTER_CRITERION, IDD_FILTER_CRITERION_WIDE);
+        return TRUE;
     case WM_PAINT: PaintTitle(dlg, StartupLabel(IDS_LBL_FILTER_CRITERION)); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_COMMAND:

@@ -31,8 +31,11 @@
 namespace {
 constexpr int kMaxDepth = 3;
 constexpr int kEntrySlots = 100; // a chart holds at most 99: the root and 98 descendants
+// The tree's top and bottom margin; a level's indent and the room right of a name (the
+// lifespan's): pixels at 96 DPI.
 constexpr int kTreeTop = 20;
 constexpr int kTreeMargin = 29;
+constexpr int kLevelIndent = 20, kLifespanRoom = 99;
 constexpr DWORD kProgressThreshold = 100;
 constexpr CEOID kEmptySlot = 0;
 constexpr DWORD kNoBirth = 0xFFFFFFFF;      // sorts after every birth position
@@ -410,13 +413,15 @@ void Fill(HWND dlg) {
     g_chart.shownCount = g_chart.count;
     ChartFill fill(Tree(dlg));
     // The root's entry counts as level -1.
-    HTREEITEM root = fill.Insert(TVI_ROOT, Root(), fill.width + 20 - 99, 0);
+    HTREEITEM root =
+        fill.Insert(TVI_ROOT, Root(), fill.width + SCALEX(kLevelIndent - kLifespanRoom), 0);
     HTREEITEM last[kMaxDepth] = {};
     for (int i = 1; i < g_chart.count; ++i) {
         const DescendantEntry& e = g_chart.entries[i];
         HTREEITEM parent = e.level == 0 ? root : last[e.level - 1];
         if (!parent) parent = root;
-        last[e.level] = fill.Insert(parent, EntryPersonOf(e), fill.width - 20 * e.level - 99, i);
+        last[e.level] = fill.Insert(parent, EntryPersonOf(e),
+                                    fill.width - SCALEX(kLevelIndent * e.level + kLifespanRoom), i);
     }
 }
 
@@ -461,18 +466,19 @@ void OnTapped(HWND dlg, LPARAM data) {
         Reroot(dlg, person);
 }
 
-// The progress bar lies 7 pixels above the visible bottom of the dialog (screen y), just
-// above the menu bar; the tree ends where the bar begins, so that neither paints over the
+// The progress bar lies 7 pixels (at 96 DPI) above the visible bottom of the dialog (screen y),
+// just above the menu bar; the tree ends where the bar begins, so that neither paints over the
 // other, and the white background stops there too.
 void SetUpTreeAndProgress(HWND dlg) {
     HWND tree = Tree(dlg);
-    const int width = FitChartTree(dlg, tree, kTreeTop, kTreeMargin);
+    const int width = FitChartTree(dlg, tree, SCALEY(kTreeTop), SCALEY(kTreeMargin));
     RECT fitted;
     GetWindowRect(tree, &fitted);
-    const int barTop = ChartVisibleBottom(dlg) - kProgressAboveBottom;
+    const int barTop = ChartVisibleBottom(dlg) - SCALEY(kProgressAboveBottom);
     PrepareScreenProgress(&g_chart.progress, dlg, barTop, kProgressThreshold);
-    if (fitted.bottom > barTop + 1)
-        MoveWindow(tree, -1, kTreeTop, width + 2, barTop + 1 - fitted.top, FALSE);
+    if (fitted.bottom > barTop + SCALEY(1))
+        MoveWindow(tree, -SCALEX(1), SCALEY(kTreeTop), width + 2 * SCALEX(1),
+                   barTop + SCALEY(1) - fitted.top, FALSE);
 }
 
 void OnInitDialog(HWND dlg) {
@@ -535,6 +541,15 @@ INT_PTR CALLBACK DescendantChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM l
     case kChartTapped: OnTapped(dlg, static_cast<LPARAM>(wParam)); return TRUE;
     case WM_CONTEXTMENU: ShowChartMenu(dlg, lParam); return TRUE;
     case WM_ERASEBKGND: return OnEraseBackground(dlg, reinterpret_cast<HDC>(wParam));
+    case WM_SIZE:
+        // Turned: the tree takes the new height, its names the new width.
+        if (!Tree(dlg)) return TRUE;
+        SetUpTreeAndProgress(dlg);
+        if (g_chart.shownCount) {
+            Fill(dlg);
+            if (g_chart.unfold < kMaxDepth - 1) Unfold(dlg);
+        }
+        return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     }
     return FALSE;

@@ -51,6 +51,7 @@ struct Editor {
     CEOID slot[2];          // the person each slot shows, -1 for none
     CEOID loadedSlot[2];    // what the slot held when loaded, -1 when not applicable
     WORD slotSex[2];
+    CEOID main; // the person the event is edited for, -1 for none
     WORD mainSex;
     bool hasNote, hasCitation;
     int lastSlot; // the slot last pressed, for the context menu
@@ -153,6 +154,7 @@ bool LoadEvent(HWND dlg) {
     g_ed.loadedSlot[0] = g_ed.slot[0];
     g_ed.loadedSlot[1] = g_ed.slot[1];
     ShowDates(dlg, g_ed.dates[0], g_ed.dates[1]);
+    g_ed.main = main;
     if (main != kNoPerson) g_ed.mainSex = ShowPersonName(dlg, IDC_MAIN_PERSON, main);
     ShowIndicators(dlg);
     MenuItemEnabled(g_ed.menuBar, IDM_EDITOR_MENU, IDM_NOTES, true);
@@ -174,6 +176,23 @@ void SetRoleCaptions(HWND dlg) {
     }
 }
 
+// The upright or the landscape layout, as the screen stands.
+bool LayOut(HWND dlg) {
+    return g_ed.attribute
+               ? LayOutForOrientation(dlg, IDD_ATTRIBUTE_EDITOR, IDD_ATTRIBUTE_EDITOR_WIDE)
+               : LayOutForOrientation(dlg, IDD_EVENT_EDITOR, IDD_EVENT_EDITOR_WIDE);
+}
+
+// WM_SIZE: the screen turned; the date fields and the names follow the controls they stand in.
+void OnSize(HWND dlg) {
+    if (!LayOut(dlg)) return;
+    LayOutDateEntry(dlg);
+    if (g_ed.main != kNoPerson) ShowPersonName(dlg, IDC_MAIN_PERSON, g_ed.main);
+    if (!g_ed.attribute)
+        for (int k = 0; k < 2; ++k)
+            ShowSlot(dlg, k);
+}
+
 // What both editors do on WM_INITDIALOG before their own parts.
 void SetUp(HWND dlg, bool attribute, int menuBarId, int typeNameId) {
     g_ed = Editor{};
@@ -182,7 +201,9 @@ void SetUp(HWND dlg, bool attribute, int menuBarId, int typeNameId) {
     g_ed.persons[0] = g_ed.persons[1] = g_ed.persons[2] = kNoPerson;
     g_ed.slot[0] = g_ed.slot[1] = g_ed.loadedSlot[0] = g_ed.loadedSlot[1] = kNoPerson;
     g_ed.slotSex[0] = g_ed.slotSex[1] = g_ed.mainSex = SEX_UNKNOWN;
+    g_ed.main = kNoPerson;
     g_ed.menuBar = CommonSetup(dlg, SHIDIF_DONEBUTTON, menuBarId);
+    LayOut(dlg);
     g_ed.typeFont = SetBoldControlFont(dlg, typeNameId);
     TextLimit(dlg, IDC_PLACE, kMaxPlace);
     g_ed.loaded = LoadEvent(dlg);
@@ -400,6 +421,7 @@ INT_PTR CALLBACK EventEditorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_COMMAND: OnEventCommand(dlg, wParam); return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam);
     case WM_CONTEXTMENU: OnContextMenu(dlg, lParam); return TRUE;
+    case WM_SIZE: OnSize(dlg); return TRUE;
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
@@ -414,6 +436,7 @@ INT_PTR CALLBACK AttributeEditorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         if (!SharedCommand(dlg, wParam)) CommonCommand(dlg, wParam);
         return TRUE;
+    case WM_SIZE: OnSize(dlg); return TRUE;
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ACTIVATE: SipForActivation(wParam); return 0;

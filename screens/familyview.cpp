@@ -299,7 +299,7 @@ void PartnerMenu(HWND dlg, int side, int controlId) {
     GetWindowRect(control, &r);
     g_family.partnerMenu = menu;
     UINT chosen = static_cast<UINT>(
-        TrackPopupMenuEx(menu, TPM_RETURNCMD, r.left, r.bottom - 2, dlg, nullptr));
+        TrackPopupMenuEx(menu, TPM_RETURNCMD, r.left, r.bottom - SCALEY(2), dlg, nullptr));
     g_family.partnerMenu = nullptr;
     DestroyMenu(menu);
     if (g_quit || chosen < kFirstPartnerEntry || chosen >= kFirstPartnerEntry + c.count) return;
@@ -416,27 +416,43 @@ void ShowSpouse(HWND dlg, int side) {
 
 // ---- Messages ----------------------------------------------------------------------------
 
+// The couple's events in the row below the partners (the list ends 62 pixels below the
+// dialog's top at 96 DPI, as a margin of 206 leaves it on the 240 x 320 screen), the children
+// below them down to the menu bar; the type and date columns 39 and 75 pixels wide. Made once,
+// then laid out again for a turned screen.
+void FitLists(HWND dlg, bool make) {
+    HWND events = GetDlgItem(dlg, IDC_COUPLE_EVENTS), children = GetDlgItem(dlg, IDC_CHILDREN);
+    if (!events || !children) return;
+    RECT client;
+    GetClientRect(dlg, &client);
+    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
+    int w = FitListToDialog(dlg, events, SCALEY(38), client.bottom - SCALEY(62));
+    const int eventWidths[3] = {SCALEX(39), SCALEX(75), w - scroll - SCALEX(116)};
+    const int eventFormats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
+    w = FitListToDialog(dlg, children, SCALEY(84), SHELL_MENUBAR_HEIGHT);
+    const int childWidths[2] = {w - scroll - SCALEX(77), SCALEX(75)};
+    const int childFormats[2] = {LVCFMT_LEFT, LVCFMT_RIGHT};
+    if (make) {
+        InsertListColumns(events, eventWidths, eventFormats, 3);
+        InsertListColumns(children, childWidths, childFormats, 2);
+    } else {
+        SetListColumnWidths(events, eventWidths, 3);
+        SetListColumnWidths(children, childWidths, 2);
+    }
+}
+
 void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FAMILY_VIEW);
     g_family = FamilyState{};
     g_family.menuPosition = -1;
     // The up arrow of the system's symbol font on the buttons up to the parents.
-    g_family.arrowFont = CreateFontW(-10, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                     DEFAULT_PITCH, L"Marlett");
+    g_family.arrowFont = CreateFontW(-SCALEY(10), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     SYMBOL_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH, L"Marlett");
     for (int id : {IDC_HUSBAND_PARENTS, IDC_WIFE_PARENTS})
         SendDlgItemMessageW(dlg, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_family.arrowFont),
                             FALSE);
-    const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-    HWND events = GetDlgItem(dlg, IDC_COUPLE_EVENTS), children = GetDlgItem(dlg, IDC_CHILDREN);
-    int w = FitListToDialog(dlg, events, 38, 206);
-    const int eventWidths[3] = {39, 75, w - scroll - 116};
-    const int eventFormats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
-    InsertListColumns(events, eventWidths, eventFormats, 3);
-    w = FitListToDialog(dlg, children, 84, 26);
-    const int childWidths[2] = {w - scroll - 77, 75};
-    const int childFormats[2] = {LVCFMT_LEFT, LVCFMT_RIGHT};
-    InsertListColumns(children, childWidths, childFormats, 2);
+    FitLists(dlg, true);
     g_showPlaces = true;
     g_viewTab = 0;
     ShowSides(dlg);
@@ -520,6 +536,7 @@ INT_PTR CALLBACK FamilyViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam) ? TRUE : FALSE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: FitLists(dlg, false); return TRUE;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID == IDC_COUPLE_EVENTS)

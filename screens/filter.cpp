@@ -51,17 +51,20 @@ void CheckLivingOnly(HWND dlg) {
                      living ? IDC_FILTER_LIVING : IDC_FILTER_EVERYONE);
 }
 
-// The bar lies 7 pixels above the dialog's visible bottom (the top of the menu bar).
+// The bar lies 7 pixels (at 96 DPI) above the dialog's visible bottom (the top of the menu
+// bar).
 void PrepareBar(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
-    const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
+    const LONG menuBarTop = ScreenHeight() - SHELL_MENUBAR_HEIGHT;
     const int bottom = r.bottom < menuBarTop ? r.bottom : menuBarTop;
-    PrepareScreenProgress(&g_progress, dlg, bottom - kProgressAboveBottom, kProgressThreshold);
+    PrepareScreenProgress(&g_progress, dlg, bottom - SCALEY(kProgressAboveBottom),
+                          kProgressThreshold);
 }
 
 void OnInitDialog(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_PERSON_FILTER);
+    LayOutForOrientation(dlg, IDD_PERSON_FILTER, IDD_PERSON_FILTER_WIDE);
     PrepareBar(dlg);
     CheckLivingOnly(dlg);
     ShowCriteria(dlg);
@@ -206,6 +209,9 @@ INT_PTR CALLBACK PersonFilterProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG: OnInitDialog(dlg); return FALSE;
     case WM_COMMAND: OnCommand(dlg, wParam); return TRUE;
     case WM_LBUTTONDOWN: return OnPenDown(dlg, lParam) ? TRUE : FALSE;
+    case WM_SIZE:
+        if (LayOutForOrientation(dlg, IDD_PERSON_FILTER, IDD_PERSON_FILTER_WIDE)) PrepareBar(dlg);
+        return TRUE;
     case WM_ERASEBKGND:
         OnEraseBackground(dlg, reinterpret_cast<HDC>(wParam));
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);

@@ -169,10 +169,12 @@ INT_PTR CALLBACK FindPersonProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_FIND_PERSON);
+        LayOutForOrientation(dlg, IDD_FIND_PERSON, IDD_FIND_PERSON_WIDE);
         TextLimit(dlg, IDC_SURNAME, kMaxNamePart);
         TextLimit(dlg, IDC_GIVEN_NAME1, kMaxNamePart);
         SetFocus(GetDlgItem(dlg, IDC_SURNAME));
         return FALSE;
+    case WM_SIZE: LayOutForOrientation(dlg, IDD_FIND_PERSON, IDD_FIND_PERSON_WIDE); return TRUE;
     case WM_PAINT: PaintTitle(dlg, StartupLabel(IDS_LBL_FIND_PERSON)); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_COMMAND:

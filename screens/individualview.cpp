@@ -45,6 +45,9 @@
 
 namespace {
 constexpr int kMaxSiblings = 20;
+// Where the list and the tabs stand, in pixels at 96 DPI: the list's top and its margin below
+// (the tabs and the menu bar), the tabs' height.
+constexpr int kListTop = 110, kListMargin = 46, kTabHeight = 21;
 constexpr int kTabCount = 3;
 enum : int { TAB_EVENTS = 0, TAB_ATTRIBUTES = 1, TAB_SIBLINGS = 2 };
 enum : int { SIDE_FATHER = 0, SIDE_MOTHER = 1, SIDE_NONE = -1 };
@@ -96,6 +99,15 @@ int ColumnCount(int tab) {
     return tab == TAB_ATTRIBUTES ? 2 : 3;
 }
 
+// The type and date columns are 39 and 75 pixels wide at 96 DPI, the third takes the rest; on
+// the attributes tab the value takes all but the type's.
+void ColumnWidths(int tab, int* widths) {
+    const int rest = g_view.listWidth - GetSystemMetrics(SM_CXVSCROLL);
+    widths[0] = SCALEX(39);
+    widths[1] = tab == TAB_ATTRIBUTES ? rest - SCALEX(41) : SCALEX(75);
+    widths[2] = rest - SCALEX(116);
+}
+
 void SetColumns(HWND dlg, int tab) {
     // Tabs 0 and 2 share their columns; they are rebuilt only for another layout.
     if (ColumnCount(tab) == g_view.columns) return;
@@ -103,13 +115,9 @@ void SetColumns(HWND dlg, int tab) {
     HWND list = List(dlg);
     while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0)) {
     }
-    int rest = g_view.listWidth - GetSystemMetrics(SM_CXVSCROLL);
-    int widths[3] = {39, 75, rest - 116};
-    int formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
-    if (tab == TAB_ATTRIBUTES) {
-        widths[1] = rest - 41;
-        formats[1] = LVCFMT_LEFT;
-    }
+    int widths[3], formats[3] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT};
+    ColumnWidths(tab, widths);
+    if (tab == TAB_ATTRIBUTES) formats[1] = LVCFMT_LEFT;
     InsertListColumns(list, widths, formats, ColumnCount(tab));
 }
 
@@ -537,16 +545,47 @@ void EditName(HWND dlg) {
 
 // ---- Messages -------------------------------------------------------------------------
 
+// The list from below the brothers and sisters (110 pixels at 96 DPI upright, where the
+// landscape layout puts it turned) down to the tabs, which stand above the menu bar (21
+// pixels high, their side borders off the screen).
+void FitListAndTabs(HWND dlg) {
+    LayOutForOrientation(dlg, IDD_INDIVIDUAL_VIEW, IDD_INDIVIDUAL_VIEW_WIDE);
+    int top = SCALEY(kListTop);
+    if (ShellIsLandscape()) {
+        RECT placed;
+        GetWindowRect(List(dlg), &placed);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&placed), 2);
+        top = placed.top;
+    }
+    RECT r;
+    GetWindowRect(dlg, &r);
+    g_view.listWidth = FitListToDialog(dlg, List(dlg), top, SCALEY(kListMargin));
+    MoveWindow(GetDlgItem(dlg, IDC_VIEW_TABS), -SCALEX(2),
+               r.bottom - SHELL_NAVBAR_HEIGHT - SCALEY(kTabHeight), r.right + SCALEX(2),
+               SCALEY(kTabHeight), FALSE);
+}
+
+// WM_SIZE: the screen turned; the layout, the list's columns and the fitted names follow.
+void OnSize(HWND dlg) {
+    if (!List(dlg) || !g_view.columns) return;
+    FitListAndTabs(dlg);
+    int widths[3];
+    ColumnWidths(g_viewTab, widths);
+    SetListColumnWidths(List(dlg), widths, ColumnCount(g_viewTab));
+    ShowPersonName(dlg);
+    ShowParent(dlg, SIDE_FATHER);
+    ShowParent(dlg, SIDE_MOTHER);
+    InvalidateRect(dlg, nullptr, TRUE);
+}
+
 void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_INDIVIDUAL_VIEW);
     g_view = ViewState{};
     g_view.contextTarget = SIDE_NONE;
     g_view.nameFont = BoldFontOf(dlg, IDC_PERSON_NAME);
-    RECT r;
-    GetWindowRect(dlg, &r);
-    g_view.listWidth = FitListToDialog(dlg, List(dlg), 110, 46);
+    FitListAndTabs(dlg);
     HWND tabs = GetDlgItem(dlg, IDC_VIEW_TABS);
-    MoveWindow(tabs, -2, r.bottom - 47, r.right + 2, 21, FALSE);
+    ScaleTabPadding(tabs);
     const UINT labels[kTabCount] = {IDS_LBL_TAB_EVENTS, IDS_LBL_TAB_ATTRIBUTES,
                                     IDS_LBL_TAB_SIBLINGS};
     for (int t = 0; t < kTabCount; ++t) {
@@ -680,6 +719,7 @@ INT_PTR CALLBACK IndividualViewProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORSTATIC:
         return OnCtlColor(dlg, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: OnSize(dlg); return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_EVENT_LIST, ColumnCount(g_viewTab),
                       reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), PaintEventRow);

@@ -23,6 +23,7 @@ void ShowSoundex(HWND dlg) {
 
 void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_NAME_EDITOR);
+    LayOutForOrientation(dlg, IDD_NAME_EDITOR, IDD_NAME_EDITOR_WIDE);
     LimitNameFields(dlg);
     g_currentPerson = SeekToIndex(g_stores[STORE_PERSON], g_currentIndexPosition);
     ClearNameSet(&g_sharedNames);
@@ -66,6 +67,7 @@ bool ReadNameFields(HWND dlg, NameSet* names) {
 INT_PTR CALLBACK NameEditorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG: OnInit(dlg); return FALSE;
+    case WM_SIZE: LayOutForOrientation(dlg, IDD_NAME_EDITOR, IDD_NAME_EDITOR_WIDE); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

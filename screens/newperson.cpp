@@ -28,6 +28,7 @@ NewPersonParams g_params;
 
 void OnInit(HWND dlg) {
     HWND bar = CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_NEW_PERSON);
+    LayOutForOrientation(dlg, IDD_NEW_PERSON, IDD_NEW_PERSON_WIDE);
     // Creating and opening is for the person index; the other openers show the person.
     MenuBarButtonVisible(bar, IDM_NEW_PERSON_OPEN, g_childMode == 0);
     LimitNameFields(dlg);
@@ -116,6 +117,9 @@ INT_PTR OpenNewPerson(HWND owner, int childMode, CEOID father, CEOID mother, int
 INT_PTR CALLBACK NewPersonProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG: OnInit(dlg); return FALSE;
+    case WM_SIZE:
+        if (LayOutForOrientation(dlg, IDD_NEW_PERSON, IDD_NEW_PERSON_WIDE)) LayOutDateEntry(dlg);
+        return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_COMMAND: OnCommand(dlg, wParam); return TRUE;
     }

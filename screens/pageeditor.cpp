@@ -5,6 +5,7 @@
 #include "app/framework.h"
 #include "app/globals.h"
 #include "device/shell/shell.h"
+#include "device/system/scale.h"
 #include "draw/colours.h"
 #include "draw/controls.h"
 #include "draw/displayname.h"
@@ -63,10 +64,12 @@ PageState& State() {
     return PageStateOf(g_ed.storeKind, g_ed.ownerKind);
 }
 
-// Buttons 900 and 901 ("#0" and "#1" on the bar) show the two images of bitmap 146.
+// Buttons 900 and 901 ("#0" and "#1" on the bar) show the two images of bitmap 146 (147 on
+// a 192-DPI screen).
 void ShowPageArrows(HWND bar) {
     if (!bar) return;
-    TBADDBITMAP add{g_hRes, IDB_PAGE_ARROWS};
+    TBADDBITMAP add{g_hRes,
+                    static_cast<UINT_PTR>(BitmapForScreen(IDB_PAGE_ARROWS, IDB_PAGE_ARROWS_2X))};
     SendMessageW(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add));
 }
 
@@ -203,8 +206,9 @@ void OnPaint(HWND dlg) {
     }
     RECT label;
     GetWindowRect(GetDlgItem(dlg, IDC_PAGE_LABEL), &label);
-    int width = g_screenWidth - 2 - (label.right - label.left);
-    PaintComposedTitle(dlg, 2, width, SexColour(g_currentSex), CurrentPersonDisplayName);
+    int width = ScreenWidth() - SCALEX(2) - (label.right - label.left);
+    PaintComposedTitle(dlg, SCALEX(kTitleLeft), width, SexColour(g_currentSex),
+                       CurrentPersonDisplayName);
 }
 
 void OnInitDialog(HWND dlg, int storeKind, LPARAM ownerKind) {
@@ -222,7 +226,7 @@ void OnInitDialog(HWND dlg, int storeKind, LPARAM ownerKind) {
     State().currentPage = 0;
     TextLimit(dlg, IDC_PAGE_TEXT, 32767);
     ShowCurrentPage(dlg);
-    FitToInputPanel(dlg, IDC_PAGE_TEXT, kTitleStripHeight, -1);
+    FitToInputPanel(dlg, IDC_PAGE_TEXT, SCALEY(kTitleStripHeight), -1);
 }
 
 bool OnCommand(HWND dlg, WPARAM wParam) {
@@ -253,7 +257,11 @@ INT_PTR PageEditorMessage(int storeKind, HWND dlg, UINT msg, WPARAM wParam, LPAR
     case WM_PAINT: OnPaint(dlg); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETSIPINFO) FitToInputPanel(dlg, IDC_PAGE_TEXT, kTitleStripHeight, -1);
+        // The input panel came or went, or the screen turned.
+        if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET)
+            FitToInputPanel(dlg, IDC_PAGE_TEXT, SCALEY(kTitleStripHeight), -1);
+        // The title strip spans the turned screen.
+        if (wParam == SETTINGCHANGE_RESET) InvalidateRect(dlg, nullptr, TRUE);
         return TRUE;
     case WM_COMMAND: return OnCommand(dlg, wParam);
     }

@@ -132,6 +132,7 @@ INT_PTR CALLBACK PersonChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPa
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: RefitPersonList(dlg, IDC_CHOOSER_LIST, &g_progress); return TRUE;
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_CHOOSER_LIST,

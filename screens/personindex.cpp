@@ -43,7 +43,8 @@
 // ---- The person list ------------------------------------------------------------------------
 
 namespace {
-// The list sits below the title strip; the margin keeps the progress band free below it.
+// The list sits below the title strip; the margin keeps the progress band free below it
+// (pixels at 96 DPI, scaled).
 constexpr int kListTop = kTitleStripHeight;
 constexpr int kListMargin = 32;
 constexpr DWORD kProgressThreshold = 200;
@@ -132,13 +133,30 @@ void PaintPersonRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT*
 }
 } // namespace
 
-void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
+namespace {
+// The name column takes what the years and the dash leave (29 + 5 + 29, and 2 spare, at 96
+// DPI). Made once, then laid out again for a turned screen.
+void FitPersonList(HWND dlg, int listId, ProgressBar* bar, bool make) {
     HWND list = GetDlgItem(dlg, listId);
-    int width = FitListToDialog(dlg, list, kListTop, kListMargin);
-    const int widths[kPersonColumns] = {width - GetSystemMetrics(SM_CXVSCROLL) - 65, 29, 5, 29};
+    if (!list) return;
+    int width = FitListToDialog(dlg, list, SCALEY(kListTop), SCALEY(kListMargin));
+    const int widths[kPersonColumns] = {width - GetSystemMetrics(SM_CXVSCROLL) - SCALEX(65),
+                                        SCALEX(29), SCALEX(5), SCALEX(29)};
     const int formats[kPersonColumns] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT, LVCFMT_LEFT};
-    InsertListColumns(list, widths, formats, kPersonColumns);
+    if (make)
+        InsertListColumns(list, widths, formats, kPersonColumns);
+    else if (!SetListColumnWidths(list, widths, kPersonColumns))
+        return;
     PrepareListProgress(bar, dlg, list, kProgressThreshold);
+}
+} // namespace
+
+void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar) {
+    FitPersonList(dlg, listId, bar, true);
+}
+
+void RefitPersonList(HWND dlg, int listId, ProgressBar* bar) {
+    FitPersonList(dlg, listId, bar, false);
 }
 
 DWORD RebuildPersonList(HWND dlg, int listId, PersonListRows rows, ProgressBar* bar,
@@ -409,6 +427,7 @@ INT_PTR CALLBACK PersonIndexProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: RefitPersonList(dlg, IDC_PERSON_LIST, &g_progress); return TRUE;
     case WM_DRAWITEM:
         if (g_draw)
             DrawPersonListItem(dlg, IDC_PERSON_LIST,

@@ -16,6 +16,8 @@ enum PersonListRows : int {
 // 32 (room for the progress band and the menu bar); prepares the progress bar along the
 // list's bottom edge for scans of at least 200 records.
 void SetUpPersonList(HWND dlg, int listId, ProgressBar* bar);
+// The same list laid out again for the screen as it stands now (WM_SIZE: the screen turned).
+void RefitPersonList(HWND dlg, int listId, ProgressBar* bar);
 
 // Rebuilds the rows from the person store (a mapping is built into g_personIndexMap while
 // one exists: a LocalAlloc block, grown here when persons were added since it was made);

@@ -2,17 +2,18 @@
 #include "screens/progress_callbacks.h"
 
 #include "app/globals.h"
+#include "device/system/scale.h"
 #include "draw/colours.h"
 
 void PrepareScreenProgress(ProgressBar* bar, HWND dlg, int top, DWORD threshold) {
-    PrepareProgress(bar, top, kProgressHeight, g_screenWidth, SexColour(COLOUR_QUALIFIED),
+    PrepareProgress(bar, top, SCALEY(kProgressHeight), ScreenWidth(), SexColour(COLOUR_QUALIFIED),
                     threshold, dlg);
 }
 
 void PrepareListProgress(ProgressBar* bar, HWND dlg, HWND list, DWORD threshold) {
     RECT r;
     GetWindowRect(list, &r);
-    PrepareScreenProgress(bar, dlg, r.bottom - 1, threshold);
+    PrepareScreenProgress(bar, dlg, r.bottom - SCALEY(1), threshold);
 }
 
 namespace {

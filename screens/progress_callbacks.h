@@ -6,13 +6,13 @@
 #include <windows.h>
 
 // The screens' bars are 6 pixels high across the screen, filled in the colour of qualified
-// dates, and drawn into the screen's own context.
+// dates, and drawn into the screen's own context (pixels at 96 DPI, scaled).
 constexpr int kProgressHeight = 6;
 // Above the screen's visible bottom (the menu bar's top) by this much, for screens without a
-// list to stand under.
+// list to stand under (scaled).
 constexpr int kProgressAboveBottom = 7;
 
-// The bar along the bottom edge of a list (its top on the list's last row of pixels).
+// The bar along the bottom edge of a list (its top on the list's bottom border).
 void PrepareListProgress(ProgressBar* bar, HWND dlg, HWND list, DWORD threshold);
 // The bar with its top at screen y = top.
 void PrepareScreenProgress(ProgressBar* bar, HWND dlg, int top, DWORD threshold);

@@ -26,6 +26,7 @@
 #include <commctrl.h>
 
 namespace {
+// The list's top and bottom margin (pixels at 96 DPI).
 constexpr int kListTop = 49;
 constexpr int kListMargin = 26;
 
@@ -47,10 +48,13 @@ int TopRow(HWND list) {
 }
 
 // The line between the two columns, below the top couple row; only for two lines of descent.
+// One pixel wide at 96 DPI, in the context's pen.
 void DrawConnector(HWND list, HDC dc, int x) {
     if (!g_relation.twoBranch) return;
-    MoveToEx(dc, x, TopRow(list) == 0 ? kListRowHeight : 0, nullptr);
-    LineTo(dc, x, g_screenHeight - SHELL_MENUBAR_HEIGHT);
+    for (int k = 0; k < SCALEX(1); ++k) {
+        MoveToEx(dc, x + k, TopRow(list) == 0 ? SCALEY(kListRowHeight) : 0, nullptr);
+        LineTo(dc, x + k, ScreenHeight() - SHELL_MENUBAR_HEIGHT);
+    }
 }
 
 // The names of the top couple: the search records the other parent at the meeting point;
@@ -120,7 +124,7 @@ void PaintRelationRow(const DRAWITEMSTRUCT* item, int row, int, const RECT* rect
     HWND list = item->hwndItem;
     HDC dc = item->hDC;
     const int width = rect->right - rect->left;
-    const int gap = TextWidth(dc, L"=") + 2;
+    const int gap = TextWidth(dc, L"=") + SCALEX(2);
     RelationRowLayout layout = LayoutRelationRow(g_relation, g_currentPerson, g_screen.other, row,
                                                  TopRow(list), width, gap, g_screen.top);
     int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -133,18 +137,20 @@ void PaintRelationRow(const DRAWITEMSTRUCT* item, int row, int, const RECT* rect
 
 // The margin counts from the menu bar's top, whether the dialog reaches under the menu bar
 // or stops above it.
-void SetUpList(HWND dlg) {
+// Made once, then laid out again for a turned screen.
+void SetUpList(HWND dlg, bool make = true) {
     HWND list = List(dlg);
+    if (!list) return;
     RECT r;
     GetWindowRect(dlg, &r);
-    const LONG menuBarTop = g_screenHeight - SHELL_MENUBAR_HEIGHT;
+    const LONG menuBarTop = ScreenHeight() - SHELL_MENUBAR_HEIGHT;
     const int covered = r.bottom > menuBarTop ? r.bottom - menuBarTop : 0;
-    int width = FitListToDialog(dlg, list, kListTop, kListMargin + covered);
+    int width = FitListToDialog(dlg, list, SCALEY(kListTop), SCALEY(kListMargin) + covered);
     LVCOLUMNW col{};
     col.mask = LVCF_FMT | LVCF_WIDTH;
     col.fmt = LVCFMT_LEFT;
     col.cx = width - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+    if (make) SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
     SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, col.cx);
 }
 
@@ -180,7 +186,7 @@ LRESULT OnListNotify(HWND dlg, const NMHDR* hdr) {
     }
     if (g_relation.twoBranch) {
         HDC dc = GetDC(list);
-        DrawConnector(list, dc, (g_screenWidth - GetSystemMetrics(SM_CXVSCROLL)) / 2);
+        DrawConnector(list, dc, (ScreenWidth() - GetSystemMetrics(SM_CXVSCROLL)) / 2);
         ReleaseDC(list, dc);
     }
     if (hdr->code == static_cast<UINT>(NM_CUSTOMDRAW) &&
@@ -214,6 +220,10 @@ INT_PTR CALLBACK RelationshipProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE:
+        SetUpList(dlg, false);
+        InvalidateRect(dlg, nullptr, TRUE);
+        return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_RELATION_LIST, 1, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintRelationRow);

@@ -23,10 +23,12 @@ INT_PTR CALLBACK SoundexCalculatorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
     switch (msg) {
     case WM_INITDIALOG:
         CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_TEXT_TOOL);
+        LayOutForOrientation(dlg, IDD_SOUNDEX, IDD_SOUNDEX_WIDE);
         TextLimit(dlg, IDC_SURNAME, kMaxNamePart);
         ShowCode(dlg);
         SetFocus(GetDlgItem(dlg, IDC_SURNAME));
         return TRUE;
+    case WM_SIZE: LayOutForOrientation(dlg, IDD_SOUNDEX, IDD_SOUNDEX_WIDE); return TRUE;
     case WM_PAINT: PaintTitle(dlg, StartupLabel(IDS_LBL_SOUNDEX)); return TRUE;
     case WM_ACTIVATE: SipForActivation(1); return 0;
     case WM_COMMAND:

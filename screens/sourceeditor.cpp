@@ -26,7 +26,7 @@ constexpr UINT kTabLabels[kSourceTextCount] = {
     IDS_LBL_SOURCE_TAB_TITLE, IDS_LBL_SOURCE_TAB_AUTHOR, IDS_LBL_SOURCE_TAB_PUBLISHER,
     IDS_LBL_SOURCE_TAB_ARCHIVE, IDS_LBL_SOURCE_TAB_NOTES};
 constexpr int kTabLimits[kSourceTextCount] = {248, 120, 248, 248, 32767};
-constexpr int kTabStripHeight = 21;
+constexpr int kTabStripHeight = 21; // pixels at 96 DPI
 
 HANDLE Sources() {
     return g_stores[STORE_SOURCE];
@@ -38,19 +38,20 @@ void Layout(HWND dlg) {
     SIPINFO sip{};
     sip.cbSize = sizeof sip;
     if (!SipGetInfo(&sip)) return;
-    bool panelUp = sip.rcVisibleDesktop.bottom != g_screenHeight;
-    int margin = panelUp ? g_screenHeight - sip.rcVisibleDesktop.bottom : SHELL_MENUBAR_HEIGHT;
+    bool panelUp = sip.rcVisibleDesktop.bottom != ScreenHeight();
+    int margin = panelUp ? ScreenHeight() - sip.rcVisibleDesktop.bottom : SHELL_MENUBAR_HEIGHT;
     HWND edit = GetDlgItem(dlg, IDC_SOURCE_TEXT);
-    FitTreeToDialog(dlg, edit, -1, kTitleStripHeight, margin + kTabStripHeight);
+    FitTreeToDialog(dlg, edit, -1, SCALEY(kTitleStripHeight), margin + SCALEY(kTabStripHeight));
     LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     SendMessageW(edit, EM_LINESCROLL, 0, lines);
-    // The dialog's screen rectangle starts below the navigation bar: its bottom less 47 is
-    // the strip's top in the dialog.
+    // The dialog's screen rectangle starts below the navigation bar: its bottom less 47 (at 96
+    // DPI) is the strip's top in the dialog. The strip's side borders stand off the screen.
     RECT r;
     GetWindowRect(dlg, &r);
-    int top = r.bottom - SHELL_NAVBAR_HEIGHT - kTabStripHeight;
+    int top = r.bottom - SHELL_NAVBAR_HEIGHT - SCALEY(kTabStripHeight);
     if (panelUp) top -= sip.rcSipRect.bottom - sip.rcSipRect.top;
-    MoveWindow(GetDlgItem(dlg, IDC_SOURCE_TABS), -2, top, r.right + 2, kTabStripHeight, TRUE);
+    MoveWindow(GetDlgItem(dlg, IDC_SOURCE_TABS), -SCALEX(2), top, r.right + SCALEX(2),
+               SCALEY(kTabStripHeight), TRUE);
     InvalidateRect(dlg, nullptr, TRUE);
 }
 
@@ -100,6 +101,7 @@ void OnInitDialog(HWND dlg) {
     TextLimit(dlg, IDC_SOURCE_TEXT, kTabLimits[0]);
     // Tabs as wide as their labels, so that all five fit across the screen.
     SendMessageW(tabs, TCM_SETMINTABWIDTH, 0, 0);
+    ScaleTabPadding(tabs);
     for (int t = 0; t < kSourceTextCount; ++t) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -116,7 +118,8 @@ INT_PTR CALLBACK SourceEditorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_PAINT: PaintTitle(dlg, StartupLabel(IDS_LBL_SOURCE)); return TRUE;
     case WM_ACTIVATE: SipForActivation(wParam); return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETSIPINFO) Layout(dlg);
+        // The input panel came or went, or the screen turned.
+        if (wParam == SPI_SETSIPINFO || wParam == SETTINGCHANGE_RESET) Layout(dlg);
         return TRUE;
     case WM_NOTIFY: {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);

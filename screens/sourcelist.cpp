@@ -32,8 +32,6 @@ bool g_chooseMode;
 ProgressBar g_progress;
 
 constexpr DWORD kProgressThreshold = 200;
-// The list and its progress band end above the menu bar.
-constexpr int kListMargin = SHELL_MENUBAR_HEIGHT;
 
 HWND List(HWND dlg) {
     return GetDlgItem(dlg, IDC_SOURCE_LIST);
@@ -43,15 +41,25 @@ HANDLE Sources() {
     return g_stores[STORE_SOURCE];
 }
 
-void SetUpList(HWND dlg) {
+// Made once, then laid out again for a turned screen.
+void SetUpList(HWND dlg, bool make = true) {
     HWND list = List(dlg);
-    int width = FitListToDialog(dlg, list, kTitleStripHeight, kListMargin);
+    if (!list) return;
+    // The list and its progress band end above the menu bar (whole rows fill 240 x 320 exactly,
+    // and other screens keep the band above the menu bar).
+    int width = FitListToDialog(dlg, list, SCALEY(kTitleStripHeight),
+                                SHELL_MENUBAR_HEIGHT + SCALEY(kProgressHeight));
     LVCOLUMNW col{};
     col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
     col.fmt = LVCFMT_LEFT;
     col.cx = width - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    if (make) {
+        SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col));
+        SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
+                     LVS_EX_FULLROWSELECT);
+    } else {
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, col.cx);
+    }
     PrepareListProgress(&g_progress, dlg, list, kProgressThreshold);
 }
 
@@ -116,6 +124,7 @@ INT_PTR CALLBACK SourceListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, 1);
         return TRUE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: SetUpList(dlg, false); return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_SOURCE_LIST, 1, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintSourceRow);

@@ -18,7 +18,8 @@
 #include <commctrl.h>
 
 namespace {
-constexpr int kTitleLine = 24; // the strip is taller here: the category filter stands on it
+// The strip is taller here: the category filter stands on it (pixels at 96 DPI).
+constexpr int kTitleLine = 24;
 constexpr int kAttributesTab = 1;
 
 HWND List(HWND dlg) {
@@ -70,6 +71,20 @@ void PaintTypeRow(const DRAWITEMSTRUCT* item, int row, int column, const RECT* r
                  DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
+// The list below the strip's line down to the menu bar; the abbreviations' column 46 pixels
+// wide at 96 DPI, the names' the rest. Made once, then laid out again for a turned screen.
+void FitList(HWND dlg, bool make) {
+    HWND list = List(dlg);
+    if (!list) return;
+    int width = FitListToDialog(dlg, list, SCALEY(kTitleLine + 1), SHELL_MENUBAR_HEIGHT);
+    const int widths[2] = {width - GetSystemMetrics(SM_CXVSCROLL) - SCALEX(48), SCALEX(46)};
+    const int formats[2] = {LVCFMT_LEFT, LVCFMT_LEFT};
+    if (make)
+        InsertListColumns(list, widths, formats, 2);
+    else
+        SetListColumnWidths(list, widths, 2);
+}
+
 void OnInit(HWND dlg) {
     CommonSetup(dlg, SHIDIF_DONEBUTTON, IDMB_PLAIN);
     bool filtered = Mode() == TYPE_LIST_EVENTS;
@@ -77,11 +92,7 @@ void OnInit(HWND dlg) {
     if (filtered)
         FillCombo(dlg, IDC_TYPE_CATEGORY, g_hRes, IDS_CATEGORY_FIRST, kCategoryFilterCount,
                   CategoryChoice());
-    HWND list = List(dlg);
-    int width = FitListToDialog(dlg, list, kTitleLine + 1, SHELL_MENUBAR_HEIGHT);
-    const int widths[2] = {width - GetSystemMetrics(SM_CXVSCROLL) - 48, 46};
-    const int formats[2] = {LVCFMT_LEFT, LVCFMT_LEFT};
-    InsertListColumns(list, widths, formats, 2);
+    FitList(dlg, true);
     FillTypes(dlg);
 }
 
@@ -121,6 +132,7 @@ INT_PTR CALLBACK EventTypeChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
         SetWindowLongPtrW(dlg, DWLP_MSGRESULT, OnNotify(dlg, reinterpret_cast<NMHDR*>(lParam)));
         return TRUE;
     case WM_MEASUREITEM: return MeasureListRow(lParam);
+    case WM_SIZE: FitList(dlg, false); return TRUE;
     case WM_DRAWITEM:
         DrawOwnerItem(dlg, IDC_TYPE_LIST, 2, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
                       PaintTypeRow);
@@ -128,7 +140,7 @@ INT_PTR CALLBACK EventTypeChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
     case WM_PAINT:
         PaintTitle(dlg,
                    StartupLabel(ListsAttributes() ? IDS_LBL_ATTRIBUTE_TYPES : IDS_LBL_EVENT_TYPES),
-                   kTitleLine);
+                   SCALEY(kTitleLine));
         return TRUE;
     case WM_ACTIVATE: SipForActivation(0); return 0;
     }

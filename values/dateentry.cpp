@@ -2,6 +2,7 @@
 #include "values/dateentry.h"
 
 #include "device/shell/shell.h"
+#include "device/system/scale.h"
 #include "rsrc/resource.h"
 #include "values/dates.h"
 
@@ -15,13 +16,16 @@ const int kRows[2][kRowControls] = {
     {IDC_DATE2_FIELD1, IDC_DATE2_SEP1, IDC_DATE2_FIELD2, IDC_DATE2_SEP2, IDC_DATE2_FIELD3},
 };
 constexpr int kFieldChars = 4; // the longest field text, the year
+// Pixel sizes at 96 DPI (SCALEX, SCALEY): the controls' height, the fields' side margins and
+// the widths of a separator, a day or month field and a year field.
 constexpr int kControlHeight = 21;
 constexpr int kFieldMargin = 1;
+constexpr int kLabelWidth = 16, kShortWidth = 21, kYearWidth = 35;
 
 enum Kind : int { KIND_LABEL = 1, KIND_SHORT = 2, KIND_YEAR = 4 };
 
 int Width(int kind) {
-    return kind == KIND_LABEL ? 16 : kind == KIND_SHORT ? 21 : 35;
+    return SCALEX(kind == KIND_LABEL ? kLabelWidth : kind == KIND_SHORT ? kShortWidth : kYearWidth);
 }
 
 // Which field of a row (0-2) holds each part in the date order.
@@ -176,9 +180,9 @@ void LayOutDateEntry(HWND dlg) {
                 SendMessageW(control, EM_LIMITTEXT, rowKinds[k], 0);
                 // Narrow margins, so that four digits fit the 35 pixels of a year field.
                 SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                             MAKELONG(kFieldMargin, kFieldMargin));
+                             MAKELONG(SCALEX(kFieldMargin), SCALEX(kFieldMargin)));
             }
-            MoveWindow(control, x, top, width, kControlHeight, FALSE);
+            MoveWindow(control, x, top, width, SCALEY(kControlHeight), FALSE);
             x += width;
         }
     }

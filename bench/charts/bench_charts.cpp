@@ -3,7 +3,7 @@
 // screen to the first time its modal loop is idle (every window has painted then), then the
 // parts of the descendant chart's scan. Figures go to bench/charts/README.md.
 //   bench_charts [--persons N] [--seed S] [--device DIR] [--runs R]
-// The program runs itself again on the 240 x 320 desktop of the screens.
+// The program runs itself again on the desktop of the device screen (KINFOLIO_SCREEN).
 #include "bench/common/benchclock.h"
 #include "bench/common/benchscreens.h"
 #include "bench/common/benchsetup.h"
@@ -11,6 +11,7 @@
 
 #include "app/framework.h"
 #include "app/globals.h"
+#include "device/system/screen.h"
 #include "rsrc/resource.h"
 #include "screens/charts.h"
 #include "screens/relationshipscreen.h"
@@ -183,16 +184,16 @@ void BenchScanParts(DWORD count) {
     Report("walking it and reading every person's parents", parents, kFormat);
 }
 
-// Runs this program again on the screens' 240 x 320 desktop and returns its exit code.
+// Runs this program again on the device screen's desktop and returns its exit code.
 int RunOnScreenDesktop() {
     wchar_t name[64] = L"";
     GetUserObjectInformationW(GetThreadDesktop(GetCurrentThreadId()), UOI_NAME, name, sizeof name,
                               nullptr);
-    if (lstrcmpiW(name, L"Kinfolio") == 0) return -1;
+    std::wstring desktop = DevScreenDesktopName();
+    if (lstrcmpiW(name, desktop.c_str()) == 0) return -1;
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    wchar_t desktop[] = L"Kinfolio";
-    si.lpDesktop = desktop;
+    si.lpDesktop = desktop.data();
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);

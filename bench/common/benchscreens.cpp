@@ -27,10 +27,6 @@ bool StartScreens(DWORD controls) {
     LocaliseEventTypes(g_hRes);
     LoadStartupLabels(g_hRes);
     InitSexColours();
-    HDC screen = GetDC(nullptr);
-    g_screenWidth = GetDeviceCaps(screen, HORZRES);
-    g_screenHeight = GetDeviceCaps(screen, VERTRES);
-    ReleaseDC(nullptr, screen);
     StartStore();
     RegisterScreens();
     return true;

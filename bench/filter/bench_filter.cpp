@@ -65,7 +65,7 @@ HWND OpenIndex(const wchar_t* baseName) {
 void BenchApply(const char* what, std::initializer_list<Criterion> a,
                 std::initializer_list<Criterion> b, int rounds) {
     ProgressBar bar;
-    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    PrepareProgress(&bar, SCALEY(287), SCALEY(6), ScreenWidth(), SexColour(COLOUR_QUALIFIED), 100);
     std::vector<double> us;
     for (int i = 0; i < rounds; ++i) {
         SetCriteria(i % 2 ? b : a);
@@ -81,7 +81,7 @@ void BenchApply(const char* what, std::initializer_list<Criterion> a,
 // application rewrites the bits of the people either value keeps.
 void BenchApplyWithRows(const char* what, const wchar_t* a, const wchar_t* b, int rounds) {
     ProgressBar bar;
-    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 100);
+    PrepareProgress(&bar, SCALEY(287), SCALEY(6), ScreenWidth(), SexColour(COLOUR_QUALIFIED), 100);
     DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
     std::vector<DWORD> map(count ? count : 1);
     std::vector<double> us;
@@ -100,7 +100,7 @@ void BenchApplyWithRows(const char* what, const wchar_t* a, const wchar_t* b, in
 void BenchRebuild(HWND dlg, const char* what, bool living) {
     DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
     ProgressBar bar;
-    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 200);
+    PrepareProgress(&bar, SCALEY(287), SCALEY(6), ScreenWidth(), SexColour(COLOUR_QUALIFIED), 200);
     g_optionFlags = living ? kOptionLivingOnly : 0;
     std::vector<double> us;
     DWORD shown = 0;

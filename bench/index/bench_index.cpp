@@ -148,8 +148,8 @@ HWND MakePlainList(HWND index) {
     wc.lpszClassName = L"KfPaintProbe";
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RegisterClassW(&wc);
-    g_probe = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, g_screenWidth,
-                              g_screenHeight, nullptr, nullptr, wc.hInstance, nullptr);
+    g_probe = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
+                              ScreenHeight(), nullptr, nullptr, wc.hInstance, nullptr);
     HWND list = CreateWindowExW(
         0, WC_LISTVIEWW, L"",
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL |
@@ -228,7 +228,7 @@ void BenchFind(SplitMix64& rng) {
 void BenchRestricted(HWND dlg, SplitMix64& rng) {
     DWORD count = GetRecordCount(g_stores[STORE_PERSON]);
     ProgressBar bar;
-    PrepareProgress(&bar, 287, 6, g_screenWidth, SexColour(COLOUR_QUALIFIED), 200);
+    PrepareProgress(&bar, SCALEY(287), SCALEY(6), ScreenWidth(), SexColour(COLOUR_QUALIFIED), 200);
     std::vector<double> rebuild;
     DWORD shown = 0;
     for (int i = 0; i < 20; ++i) {
@@ -254,7 +254,7 @@ int wmain(int argc, wchar_t** argv) {
     BenchArgs args = ParseBenchArgs(argc, argv);
     UseDevice(args.device.empty() ? BesideProgram(L"bench-records-device") : args.device);
     if (!StartScreens(ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES)) return 1;
-    printf("screen %d x %d\n", g_screenWidth, g_screenHeight);
+    printf("screen %d x %d\n", ScreenWidth(), ScreenHeight());
     if (!MakeFamilyFile(args)) return 1;
     const wchar_t* baseName = args.baseName;
 

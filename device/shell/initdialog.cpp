@@ -93,11 +93,21 @@ void ShellPlaceScreenTemplate(BYTE* tmpl, size_t size) {
     *y = static_cast<short>(top);
 }
 
+RECT ScreenRect(ScreenPlacement placement) {
+    // A full-screen dialog stops above its menu bar, which is a window of its own along the
+    // bottom of the screen; without a menu bar it reaches the bottom.
+    int bottom = ShellScreenHeight();
+    if (placement == SCREEN_ABOVE_MENUBAR) bottom -= SHELL_MENUBAR_HEIGHT;
+    return RECT{0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(), bottom};
+}
+
 BOOL SHInitDialog(PSHINITDLGINFO info) {
     if (!info || !(info->dwMask & SHIDIM_FLAGS) || !IsWindow(info->hDlg)) return FALSE;
     HWND dlg = info->hDlg;
     DWORD flags = info->dwFlags;
+    ScreenPlacement placement = SCREEN_AS_MADE;
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+        placement = (flags & SHIDIF_FULLSCREENNOMENUBAR) ? SCREEN_TO_BOTTOM : SCREEN_ABOVE_MENUBAR;
         RECT units = {0, 0, 4, 8};
         if (g_unitY == 0 && MapDialogRect(dlg, &units)) g_unitY = units.bottom;
         // Each change of a top-level window is costly under Wine: a dialog made from a
@@ -109,11 +119,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
             SetWindowLongPtrW(dlg, GWL_STYLE, style & ~kFrameStyles);
             SetWindowLongPtrW(dlg, GWL_EXSTYLE, exStyle & ~kFrameExStyles);
         }
-        // A full-screen dialog stops above its menu bar, which is a window of its own
-        // along the bottom of the screen; without a menu bar it reaches the bottom.
-        int bottom = ShellScreenHeight();
-        if (!(flags & SHIDIF_FULLSCREENNOMENUBAR)) bottom -= SHELL_MENUBAR_HEIGHT;
-        RECT want = {0, SHELL_NAVBAR_HEIGHT, ShellScreenWidth(), bottom}, have;
+        RECT want = ScreenRect(placement), have;
         if (framed || !GetWindowRect(dlg, &have) || !EqualRect(&have, &want))
             SetWindowPos(dlg, nullptr, want.left, want.top, want.right - want.left,
                          want.bottom - want.top,
@@ -121,7 +127,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
     }
     ShellSubclass(dlg, ScreenHook);
     EnumChildWindows(dlg, SetUpChild, 0);
-    NavBarAddScreen(dlg, (flags & SHIDIF_DONEBUTTON) != 0);
+    NavBarAddScreen(dlg, (flags & SHIDIF_DONEBUTTON) != 0, placement);
     if (flags & SHIDIF_SIPDOWN) SipShowIM(SIPF_OFF);
     return TRUE;
 }

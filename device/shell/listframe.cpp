@@ -1,4 +1,4 @@
-// The borders of a screen's list views as the device draws them: one pixel, black. The
+// The borders of a screen's list views as the device draws them: one pixel (at 96 DPI), black. The
 // dialog manager gives a bordered control of a template a 3-D client edge of two pixels
 // instead, which would hide part of the rows a list is fitted for.
 #include "device/shell/shellint.h"
@@ -23,6 +23,12 @@ void ShellPaintListBorder(HWND list) {
     HDC dc = GetWindowDC(list);
     if (!dc) return;
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    FrameRect(dc, &r, black);
+    const int n = SHELL_LIST_BORDER;
+    RECT sides[4] = {{r.left, r.top, r.right, r.top + n},
+                     {r.left, r.bottom - n, r.right, r.bottom},
+                     {r.left, r.top, r.left + n, r.bottom},
+                     {r.right - n, r.top, r.right, r.bottom}};
+    for (const RECT& side : sides)
+        FillRect(dc, &side, black);
     ReleaseDC(list, dc);
 }

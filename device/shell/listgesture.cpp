@@ -51,6 +51,13 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         if (g_bordered.count(hwnd)) ShellPaintListBorder(hwnd);
         return r;
     }
+    case WM_NCCALCSIZE: {
+        // The border is one pixel at 96 DPI; the system's WS_BORDER is one at any DPI.
+        LRESULT r = ShellCallOriginal(hwnd, msg, wParam, lParam);
+        const int more = SHELL_LIST_BORDER - GetSystemMetrics(SM_CXBORDER);
+        if (more > 0 && g_bordered.count(hwnd)) InflateRect(reinterpret_cast<RECT*>(lParam), -more, -more);
+        return r;
+    }
     case WM_LBUTTONDOWN: {
         POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         POINT screen = pt;
@@ -85,5 +92,12 @@ static LRESULT CALLBACK GestureHook(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 void ShellHookGestures(HWND control) {
     ShellSubclass(control, GestureHook);
-    if (IsListView(control) && ShellFlattenListBorder(control)) g_bordered.insert(control);
+    if (!IsListView(control)) return;
+    // Counted as bordered before its frame changes, so that the change sizes it.
+    g_bordered.insert(control);
+    if (!ShellFlattenListBorder(control))
+        g_bordered.erase(control);
+    else if (SHELL_LIST_BORDER > GetSystemMetrics(SM_CXBORDER))
+        SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }

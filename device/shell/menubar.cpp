@@ -99,7 +99,7 @@ void EraseBar(HWND hwnd, HDC dc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     FillRect(dc, &rc, back);
-    RECT edge = {rc.left, rc.top, rc.right, rc.top + 1};
+    RECT edge = {rc.left, rc.top, rc.right, rc.top + SCALEY(1)};
     FillRect(dc, &edge, line);
 }
 
@@ -162,6 +162,35 @@ int ImageNumber(const wchar_t* text) {
     return n;
 }
 
+// The toolbar gives a text button its text, an image's room and spacing of its own in pixels
+// that stay the same at every DPI: on a screen of another DPI each text button is made as wide
+// as its text, the image's room and that spacing scaled, as the 96-DPI bar at that scale.
+void ScaleTextButtons(HWND toolbar, const TBBUTTON* buttons, const wchar_t (*texts)[64],
+                      int count) {
+    if (ScaleDpi() == 96) return;
+    HDC dc = GetDC(toolbar);
+    HGDIOBJ old = SelectObject(dc, ShellFont());
+    for (int i = 0; i < count; ++i) {
+        const TBBUTTON& b = buttons[i];
+        RECT rc;
+        SIZE text;
+        if (!(b.fsStyle & BTNS_SHOWTEXT) ||
+            !SendMessageW(toolbar, TB_GETRECT, b.idCommand, (LPARAM)&rc) ||
+            !GetTextExtentPoint32W(dc, texts[i], lstrlenW(texts[i]), &text))
+            continue;
+        int spacing = (rc.right - rc.left) - text.cx - SHELL_MENUBAR_IMAGE;
+        if (spacing <= 0) continue;
+        TBBUTTONINFOW info = {};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_SIZE | TBIF_STYLE;
+        info.fsStyle = static_cast<BYTE>(b.fsStyle & ~BTNS_AUTOSIZE);
+        info.cx = static_cast<WORD>(text.cx + SHELL_MENUBAR_IMAGE + SCALEX(spacing));
+        SendMessageW(toolbar, TB_SETBUTTONINFOW, b.idCommand, (LPARAM)&info);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(toolbar, dc);
+}
+
 // All the buttons in one TB_ADDBUTTONS, so that the bar lays itself out once.
 void AddButtons(HWND toolbar, HMENU menu) {
     TBBUTTON buttons[kMaxButtons] = {};
@@ -196,7 +225,9 @@ void AddButtons(HWND toolbar, HMENU menu) {
             }
         }
     }
-    if (count) SendMessageW(toolbar, TB_ADDBUTTONSW, count, (LPARAM)buttons);
+    if (!count) return;
+    SendMessageW(toolbar, TB_ADDBUTTONSW, count, (LPARAM)buttons);
+    ScaleTextButtons(toolbar, buttons, texts, count);
 }
 
 // Which bar stands out: a bar of a window that is not a screen of the navigation bar (made
@@ -257,6 +288,18 @@ void MenuBarRefresh() {
         ShowWindow(g_host, SW_HIDE);
 }
 
+void MenuBarScreenChanged() {
+    if (!g_host) return;
+    const int w = ShellScreenWidth();
+    SetWindowPos(g_host, nullptr, 0, ShellScreenHeight() - SHELL_MENUBAR_HEIGHT, w,
+                 SHELL_MENUBAR_HEIGHT, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    for (MenuBar* bar : g_bars)
+        SetWindowPos(bar->toolbar, nullptr, 0, 0, w - SHELL_SIP_BUTTON_WIDTH, SHELL_MENUBAR_HEIGHT,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The input panel's button moved with the bars' right end.
+    InvalidateRect(g_host, nullptr, TRUE);
+}
+
 void MenuBarScreenGone(HWND screen) {
     DestroyBars([screen](HWND parent) { return parent == screen; });
 }
@@ -314,7 +357,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageW(toolbar, WM_SETFONT, (WPARAM)ShellFont(), FALSE);
     SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
-    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELONG(16, 16));
+    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELONG(SHELL_MENUBAR_IMAGE, SHELL_MENUBAR_IMAGE));
     if (info->nBmpId && info->cBmpImages > 0) {
         TBADDBITMAP add = {info->hInstRes, (UINT_PTR)info->nBmpId};
         SendMessageW(toolbar, TB_ADDBITMAP, info->cBmpImages, (LPARAM)&add);

@@ -9,6 +9,7 @@ namespace {
 struct Screen {
     HWND dlg;
     bool done;
+    ScreenPlacement placement;
 };
 
 // The screens set up with SHInitDialog, innermost last. The shell serves one thread's
@@ -29,9 +30,10 @@ const Screen* Top() {
     return g_screens.empty() ? nullptr : &g_screens.back();
 }
 
+// The OK button: a circle of 30 x 18 pixels, 4 from the bar's right, top and bottom edges.
 RECT OkRect() {
     int w = ShellScreenWidth();
-    return RECT{w - 34, 4, w - 4, SHELL_NAVBAR_HEIGHT - 4};
+    return RECT{w - SCALEX(34), SCALEY(4), w - SCALEX(4), SHELL_NAVBAR_HEIGHT - SCALEY(4)};
 }
 
 bool OkShown() {
@@ -53,8 +55,8 @@ void Paint(HWND hwnd) {
     HGDIOBJ oldFont = SelectObject(dc, ShellBoldFont());
     RECT ok = OkRect();
     RECT text = rc;
-    text.left = 6;
-    text.right = OkShown() ? ok.left - 4 : rc.right - 4;
+    text.left = SCALEX(6);
+    text.right = (OkShown() ? ok.left : rc.right) - SCALEX(4);
     wchar_t title[128];
     GetWindowTextW(hwnd, title, ARRAYSIZE(title));
     DrawTextW(dc, title, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -92,6 +94,7 @@ LRESULT CALLBACK NavBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(hwnd); return 0;
+    case WM_DISPLAYCHANGE: ShellDisplayChanged(); return 0;
     case WM_LBUTTONDOWN:
         if (OkShown() && PtInRect(&ok, pt)) {
             g_tracking = true;
@@ -153,12 +156,31 @@ void NavBarRefresh() {
     MenuBarRefresh();
 }
 
-void NavBarAddScreen(HWND dlg, bool doneButton) {
+void NavBarAddScreen(HWND dlg, bool doneButton, ScreenPlacement placement) {
     CreateBar();
     std::erase_if(g_screens, [dlg](const Screen& s) { return s.dlg == dlg; });
-    g_screens.push_back(Screen{dlg, doneButton});
+    g_screens.push_back(Screen{dlg, doneButton, placement});
     SipClipScreen(dlg);
     NavBarRefresh();
+}
+
+void NavBarScreenChanged() {
+    if (g_bar) {
+        SetWindowPos(g_bar, nullptr, 0, 0, ShellScreenWidth(), SHELL_NAVBAR_HEIGHT,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        InvalidateRect(g_bar, nullptr, FALSE);
+    }
+    // Outermost first, as they were made; each gets its WM_SIZE.
+    std::vector<Screen> screens = g_screens;
+    for (const Screen& s : screens) {
+        if (!IsWindow(s.dlg)) continue;
+        if (s.placement != SCREEN_AS_MADE) {
+            RECT rc = ScreenRect(s.placement);
+            SetWindowPos(s.dlg, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        }
+        SipClipScreen(s.dlg);
+    }
 }
 
 void NavBarScreenActivated(HWND dlg) {

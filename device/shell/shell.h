@@ -2,9 +2,11 @@
 // bottom, tap-and-hold recognition and the input panel, under the platform's names.
 //
 // The screen is the desktop as the system reports it (SM_CXSCREEN x SM_CYSCREEN; 240 x 320
-// on the device). From the top: the navigation bar (SHELL_NAVBAR_HEIGHT), the full-screen
-// dialog from there to the bottom of the screen, over the dialog's last SHELL_MENUBAR_HEIGHT
-// pixels its menu bar, and above the menu bar the input panel when it is shown.
+// or 480 x 640 on the device, 320 x 240 or 640 x 480 turned). From the top: the navigation
+// bar (SHELL_NAVBAR_HEIGHT), the full-screen dialog from there to the bottom of the screen,
+// over the dialog's last SHELL_MENUBAR_HEIGHT pixels its menu bar, and above the menu bar the
+// input panel when it is shown. Every size of the shell's is a 96-DPI value scaled to the
+// device's DPI (device/system/scale.h): the bars are 26 pixels high at 96 DPI, 52 at 192.
 //
 // Everything runs on the calling thread: the shell's windows belong to the thread that first
 // calls SHInitDialog or SipShowIM.
@@ -12,19 +14,27 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "device/system/scale.h"
+
 // ---- Layout ---------------------------------------------------------------------------
 
-#define SHELL_NAVBAR_HEIGHT 26
-#define SHELL_MENUBAR_HEIGHT 26
-#define SHELL_SIP_HEIGHT 80
+#define SHELL_NAVBAR_HEIGHT SCALEY(26)
+#define SHELL_MENUBAR_HEIGHT SCALEY(26)
+#define SHELL_SIP_HEIGHT SCALEY(80)
 // The input panel's button at the right end of the menu bar, and its keyboard sign.
-#define SHELL_SIP_BUTTON_WIDTH 26
-#define SHELL_SIP_ICON_WIDTH 17
-#define SHELL_SIP_ICON_HEIGHT 11
+#define SHELL_SIP_BUTTON_WIDTH SCALEX(26)
+#define SHELL_SIP_ICON_WIDTH SCALEX(17)
+#define SHELL_SIP_ICON_HEIGHT SCALEY(11)
 
-// The screen's size in pixels.
+// The screen's size in pixels, as it is turned now.
 int ShellScreenWidth();
 int ShellScreenHeight();
+
+// When the display changes size (the screen is turned: WM_DISPLAYCHANGE), the shell lays its
+// bars and the input panel out again, gives every full-screen screen the new screen (WM_SIZE)
+// and then sends WM_SETTINGCHANGE with SETTINGCHANGE_RESET to every top-level window of the
+// thread but its own, so that the screens lay themselves out for it.
+#define SETTINGCHANGE_RESET 0x3002
 
 // ---- Full-screen dialogs --------------------------------------------------------------
 
@@ -59,6 +69,16 @@ BOOL SHInitDialog(PSHINITDLGINFO info);
 // screen: SHInitDialog then has no window change left to make.
 void ShellPlaceScreenTemplate(BYTE* tmpl, size_t size);
 
+// Moves and sizes the controls of a dialog to where the dialog template templateName of
+// instance puts them (dialog units of the dialog's own font), as a screen that turns between
+// portrait and landscape takes its other layout: the two templates hold the same controls.
+// Controls with an id are found by it, the unnamed ones (id -1, labels) in template order;
+// what the controls hold and whether they show stays as it is. False when the template
+// cannot be read.
+BOOL RelayoutDialog(HINSTANCE instance, HWND dlg, LPCWSTR templateName);
+// The screen is wider than it is high.
+bool ShellIsLandscape();
+
 // The navigation bar window (NULL before the first SHInitDialog) and, in screen
 // coordinates, its OK button (false while the innermost screen has none).
 HWND ShellNavBarWindow();
@@ -91,14 +111,18 @@ struct SHMENUBARINFO {
 };
 typedef SHMENUBARINFO* PSHMENUBARINFO;
 
+// The images of a menu bar's bitmap: 16 x 16 below 192 DPI, 32 x 32 from 192 DPI (the 2x
+// bitmaps, BitmapScale).
+#define SHELL_MENUBAR_IMAGE (16 * BitmapScale())
+
 // Creates the menu bar of hwndParent from the MENUEX resource nToolBarId of hInstRes. Each
 // top-level item is a text button: a plain item sends WM_COMMAND with its id to hwndParent,
 // a POPUP opens its items above the button and the chosen item arrives at hwndParent as
 // WM_COMMAND. SHCMBF_EMPTYBAR makes a bar without buttons, SHCMBF_HIDDEN a hidden one. With
-// nBmpId, the bitmap's cBmpImages images of 16 x 16 are added to the bar (TB_ADDBITMAP),
-// ready for TB_ADDBUTTONS. hwndMB receives the bar: a toolbar control (TOOLBARCLASSNAME),
-// so TB_SETSTATE, TB_HIDEBUTTON, TB_ADDBUTTONS and the other toolbar messages work on it
-// with the button ids. The bar is a child of the parent and is destroyed with it. False
+// nBmpId, the bitmap's cBmpImages images of SHELL_MENUBAR_IMAGE square are added to the bar
+// (TB_ADDBITMAP), ready for TB_ADDBUTTONS. hwndMB receives the bar: a toolbar control
+// (TOOLBARCLASSNAME), so TB_SETSTATE, TB_HIDEBUTTON, TB_ADDBUTTONS and the other toolbar messages
+// work on it with the button ids. The bar is a child of the parent and is destroyed with it. False
 // when the resource cannot be loaded (hwndMB is then NULL). Unless made with
 // SHCMBF_HIDESIPBUTTON, the bar shows the input panel's button at its right end
 // (SHELL_SIP_BUTTON_WIDTH wide, beside the buttons); a tap on it puts the panel up, or down
@@ -118,7 +142,7 @@ HWND SHFindMenuBar(HWND screen);
 // The pen held down this long without moving more than SHELL_HOLD_SLOP pixels in either
 // direction is a tap-and-hold; a right click counts as one at once.
 #define SHELL_HOLD_DELAY_MS 500
-#define SHELL_HOLD_SLOP 4
+#define SHELL_HOLD_SLOP SCALEX(4)
 
 #define SHRG_RETURNCMD 0x0001
 #define SHRG_NOTIFYPARENT 0x0002

@@ -16,9 +16,28 @@ HFONT ShellFont();
 HFONT ShellBoldFont();
 // Registers a window class of the shell (once); false when it cannot.
 bool ShellRegisterClass(const wchar_t* name, WNDPROC proc);
+// The navigation bar, the menu bars' window and the input panel.
+bool IsShellWindow(HWND hwnd);
+
+// WM_DISPLAYCHANGE (the navigation bar takes it): reads the screen's new size and lays out
+// for it, in this order, the input panel, the menu bars, the navigation bar and the
+// full-screen screens; then tells every other top-level window (SETTINGCHANGE_RESET).
+void ShellDisplayChanged();
+void SipScreenChanged();
+void MenuBarScreenChanged();
+void NavBarScreenChanged();
+
+// Where SHInitDialog put a screen, and where it puts it again when the screen is turned.
+enum ScreenPlacement {
+    SCREEN_AS_MADE,       // left as the dialog made it
+    SCREEN_ABOVE_MENUBAR, // below the navigation bar, above the menu bar
+    SCREEN_TO_BOTTOM,     // below the navigation bar, to the bottom of the screen
+};
+// The rectangle of a full-screen screen (screen coordinates).
+RECT ScreenRect(ScreenPlacement placement);
 
 // The navigation bar's list of screens, innermost last.
-void NavBarAddScreen(HWND dlg, bool doneButton);
+void NavBarAddScreen(HWND dlg, bool doneButton, ScreenPlacement placement);
 void NavBarScreenActivated(HWND dlg);
 void NavBarRemoveScreen(HWND dlg);
 void NavBarRefresh();
@@ -55,9 +74,11 @@ bool ShellWaitForHold(HWND hwnd, POINT screenPt, DWORD delayMs);
 // border gets the device's border (below).
 void ShellHookGestures(HWND control);
 // A list view that the dialog manager gave a 3-D client edge for its border gets a plain
-// one-pixel border back; true when the list has a border.
+// one-pixel border back; true when the list has a border. The border is SHELL_LIST_BORDER
+// pixels (one at 96 DPI); the list's hook reserves what WS_BORDER does not.
+#define SHELL_LIST_BORDER SCALEX(1)
 bool ShellFlattenListBorder(HWND list);
-// Draws the list's one-pixel border in black (after its own non-client painting).
+// Draws the list's border in black (after its own non-client painting).
 void ShellPaintListBorder(HWND list);
 
 // Set while a screen's right press is being handed to its dialog procedure as a left press:

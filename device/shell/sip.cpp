@@ -75,18 +75,19 @@ void PaintArrow(HDC dc, const SipKey& key, COLORREF colour) {
     POINT shaft[3];
     int n;
     if (key.kind == SIPKEY_BACK) {
-        shaft[0] = {cx + 7, cy};
-        shaft[1] = {cx - 6, cy};
+        shaft[0] = {cx + SCALEX(7), cy};
+        shaft[1] = {cx - SCALEX(6), cy};
         n = 2;
     } else {
-        shaft[0] = {cx + 6, cy - 5};
-        shaft[1] = {cx + 6, cy + 2};
-        shaft[2] = {cx - 6, cy + 2};
+        shaft[0] = {cx + SCALEX(6), cy - SCALEY(5)};
+        shaft[1] = {cx + SCALEX(6), cy + SCALEY(2)};
+        shaft[2] = {cx - SCALEX(6), cy + SCALEY(2)};
         n = 3;
     }
     POINT tip = shaft[n - 1];
-    POINT head[3] = {{tip.x + 4, tip.y - 4}, tip, {tip.x + 4, tip.y + 4}};
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    int barb = SCALEX(4);
+    POINT head[3] = {{tip.x + barb, tip.y - barb}, tip, {tip.x + barb, tip.y + barb}};
+    HPEN pen = CreatePen(PS_SOLID, SCALEX(1), colour);
     HGDIOBJ old = SelectObject(dc, pen);
     Polyline(dc, shaft, n);
     Polyline(dc, head, 3);
@@ -98,12 +99,12 @@ void PaintKey(HDC dc, int i) {
     const SipKey& key = g_keys[i];
     bool lit = i == g_down || (key.kind == SIPKEY_SHIFT && g_shift);
     RECT rc = key.rc;
-    InflateRect(&rc, -1, -1);
+    InflateRect(&rc, -SCALEX(1), -SCALEY(1));
     HBRUSH face = CreateSolidBrush(lit ? SHELL_KEY_DOWN_COLOR : SHELL_KEY_COLOR);
-    HPEN edge = CreatePen(PS_SOLID, 1, SHELL_EDGE_COLOR);
+    HPEN edge = CreatePen(PS_SOLID, SCALEX(1), SHELL_EDGE_COLOR);
     HGDIOBJ oldBrush = SelectObject(dc, face);
     HGDIOBJ oldPen = SelectObject(dc, edge);
-    RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, 4, 4);
+    RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, SCALEX(4), SCALEY(4));
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(edge);
@@ -175,6 +176,17 @@ BOOL CALLBACK Notify(HWND hwnd, LPARAM) {
 }
 
 } // namespace
+
+void SipScreenChanged() {
+    if (!g_panel && !g_keyCount) return;
+    Relayout();
+    if (!g_panel) return;
+    // The keys moved: none of the old picture is kept.
+    RECT rc = PanelRect();
+    SetWindowPos(g_panel, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(g_panel, nullptr, FALSE);
+}
 
 void SipClipScreen(HWND dlg) {
     RECT window;

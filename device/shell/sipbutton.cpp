@@ -6,7 +6,7 @@
 
 namespace {
 // The keyboard sign's keys: 2 pixels wide, 1 high, 3 apart, 2 pixels inside its frame; the
-// space bar 5 pixels in from the frame's sides.
+// space bar 5 pixels in from the frame's sides (at 96 DPI; scaled like every shell size).
 constexpr int kKeyWidth = 2, kKeyPitch = 3, kKeyInset = 2, kSpaceInset = 5;
 
 // The button is held down while the pen stays on it (one user-interface thread).
@@ -24,17 +24,23 @@ void PaintKeyboard(HDC dc, const RECT& button, COLORREF ink) {
     const int left = (button.left + button.right - w) / 2,
               top = (button.top + button.bottom - h) / 2;
     HBRUSH brush = CreateSolidBrush(ink);
-    RECT frame = {left, top, left + w, top + h};
-    FrameRect(dc, &frame, brush);
+    const int line = SCALEY(1), edge = SCALEX(1);
+    RECT frame[4] = {{left, top, left + w, top + line},
+                     {left, top + h - line, left + w, top + h},
+                     {left, top, left + edge, top + h},
+                     {left + w - edge, top, left + w, top + h}};
+    for (const RECT& side : frame)
+        FillRect(dc, &side, brush);
+    const int keyWidth = SCALEX(kKeyWidth), pitch = SCALEX(kKeyPitch);
     for (int row = 0; row < 2; ++row) {
-        const int y = top + kKeyInset + row * kKeyPitch;
-        for (int x = left + kKeyInset; x + kKeyWidth <= left + w - 1; x += kKeyPitch) {
-            RECT key = {x, y, x + kKeyWidth, y + 1};
+        const int y = top + SCALEY(kKeyInset) + row * SCALEY(kKeyPitch);
+        for (int x = left + SCALEX(kKeyInset); x + keyWidth <= left + w - edge; x += pitch) {
+            RECT key = {x, y, x + keyWidth, y + line};
             FillRect(dc, &key, brush);
         }
     }
-    const int spaceY = top + h - 1 - kKeyInset;
-    RECT space = {left + kSpaceInset, spaceY, left + w - kSpaceInset, spaceY + 1};
+    const int spaceY = top + h - line - SCALEY(kKeyInset);
+    RECT space = {left + SCALEX(kSpaceInset), spaceY, left + w - SCALEX(kSpaceInset), spaceY + line};
     FillRect(dc, &space, brush);
     DeleteObject(brush);
 }
@@ -50,7 +56,7 @@ RECT SipButtonRect(HWND host) {
 void SipButtonPaint(HWND host, HDC dc) {
     RECT button = SipButtonRect(host);
     RECT face = button;
-    face.top += 1; // below the bar's edge line
+    face.top += SCALEY(1); // below the bar's edge line
     const bool lit = g_pressed || PanelShown();
     HBRUSH back = CreateSolidBrush(lit ? SHELL_KEY_DOWN_COLOR : SHELL_BAR_COLOR);
     FillRect(dc, &face, back);

@@ -10,10 +10,10 @@
 
 namespace {
 const wchar_t kSection[] = L"Device";
-const wchar_t* const kKeys[] = {DEVPROFILE_MAJORVERSION,    DEVPROFILE_PLATFORMTYPE,
-                                DEVPROFILE_DATEORDER,       DEVPROFILE_DATESEPARATOR,
-                                DEVPROFILE_SCREENWIDTH,     DEVPROFILE_SCREENHEIGHT,
-                                DEVPROFILE_OBJECTSTOREBYTES};
+const wchar_t* const kKeys[] = {DEVPROFILE_MAJORVERSION, DEVPROFILE_PLATFORMTYPE,
+                                DEVPROFILE_DATEORDER,    DEVPROFILE_DATESEPARATOR,
+                                DEVPROFILE_SCREENWIDTH,  DEVPROFILE_SCREENHEIGHT,
+                                DEVPROFILE_SCREENDPI,    DEVPROFILE_OBJECTSTOREBYTES};
 
 // This process's copy of the profile, read on first use and again after a device switch.
 struct Profile {

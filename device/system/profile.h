@@ -10,6 +10,7 @@
 #define DEVPROFILE_DATESEPARATOR L"DateSeparator"
 #define DEVPROFILE_SCREENWIDTH L"ScreenWidth"
 #define DEVPROFILE_SCREENHEIGHT L"ScreenHeight"
+#define DEVPROFILE_SCREENDPI L"ScreenDpi"
 #define DEVPROFILE_OBJECTSTOREBYTES L"ObjectStoreBytes"
 
 // The value of a key; false when the profile does not set it.

@@ -1,15 +1,15 @@
-// Version, platform-type, locale and screen queries answered for the device.
+// Version, platform-type and locale queries answered for the device; its system font.
 #include "device/system/sysinfo.h"
 
 #include "device/system/profile.h"
+#include "device/system/scale.h"
 
 #include <string>
 
 namespace {
 constexpr int kDefaultMajorVersion = 5;
 const wchar_t kDefaultPlatformType[] = L"PocketPC";
-constexpr int kDefaultScreenWidth = 240;
-constexpr int kDefaultScreenHeight = 320;
+constexpr int kSystemFontPoints = 9;
 } // namespace
 
 BOOL DevGetVersionExW(LPOSVERSIONINFOW info) {
@@ -57,15 +57,9 @@ int DevGetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData) {
     return needed;
 }
 
-int DevGetDeviceCaps(HDC hdc, int index) {
-    if (index == HORZRES) return DevProfileInt(DEVPROFILE_SCREENWIDTH, kDefaultScreenWidth);
-    if (index == VERTRES) return DevProfileInt(DEVPROFILE_SCREENHEIGHT, kDefaultScreenHeight);
-    return GetDeviceCaps(hdc, index);
-}
-
 void DevGetSystemFont(LOGFONTW* font) {
     *font = LOGFONTW{};
-    font->lfHeight = -12;
+    font->lfHeight = FontHeightOfPoints(kSystemFontPoints);
     font->lfWeight = FW_NORMAL;
     font->lfCharSet = DEFAULT_CHARSET;
     font->lfOutPrecision = OUT_DEFAULT_PRECIS;

@@ -1,5 +1,6 @@
-// The device's answers to version, platform-type, locale and screen queries, taken from the
-// device profile where the handheld differs from the desktop.
+// The device's answers to version, platform-type and locale queries and its system font,
+// taken from the device profile where the handheld differs from the desktop (the screen:
+// screen.h).
 #pragma once
 #include <windows.h>
 
@@ -19,8 +20,7 @@ BOOL DevSystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT f
 // LOCALE_IDATE and LOCALE_SDATE from the profile when it sets them; everything else, and
 // those when unset, from the host's locale. Results as GetLocaleInfoW's.
 int DevGetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int cchData);
-// HORZRES and VERTRES are the profile's screen width and height; the rest is the desktop's.
-int DevGetDeviceCaps(HDC hdc, int index);
-// The LOGFONT of the device's system font (the stock SYSTEM_FONT): Tahoma, 12 pixels high,
-// regular. The desktop's stock system font is a bitmap font without a bold form.
+// The LOGFONT of the device's system font (the stock SYSTEM_FONT): Tahoma 9 points (12 pixels
+// high at 96 DPI), regular. The desktop's stock system font is a bitmap font without a bold
+// form.
 void DevGetSystemFont(LOGFONTW* font);

@@ -1,6 +1,6 @@
-# Sourced by the launchers and by scripts/wine-run: Wine's settings for Kinfolio and the
-# one-time set-up of a Wine prefix (fonts, the 240 x 320 desktop of kinfolio.exe, crashes that
-# exit with a failure instead of starting a debugger).
+# Sourced by the launchers and by scripts/wine-run: Wine's settings for Kinfolio, the
+# one-time set-up of a Wine prefix (fonts, the desktop of kinfolio.exe, crashes that exit with
+# a failure instead of starting a debugger) and the device screen it shows (kf_wine_screen).
 
 # kf_wine_env <prefix folder>: the environment every Wine call of ours runs in.
 kf_wine_env() {
@@ -62,5 +62,76 @@ REG
         "$KF_WINESERVER" -w || true
         rm -f "$reg"
         touch "$WINEPREFIX/.kinfolio-ready"
+    ) 9>"$(dirname "$WINEPREFIX")/.wine-init.lock"
+}
+
+# kf_screen_parse <width>x<height>: sets KF_SCREEN_W, KF_SCREEN_H and KF_SCREEN_DPI (96, or
+# 192 when neither side is shorter than 480: the VGA screens); says what is wrong and fails
+# for anything else.
+kf_screen_parse() {
+    if ! [[ "$1" =~ ^([0-9]{3,4})[xX]([0-9]{3,4})$ ]] ||
+        ((10#${BASH_REMATCH[1]} > 4096 || 10#${BASH_REMATCH[2]} > 4096)); then
+        echo "screen \"$1\": expected <width>x<height> from 100 to 4096 pixels a side, such as" \
+            "240x320, 480x640, 320x240 or 640x480" >&2
+        return 1
+    fi
+    KF_SCREEN_W=$((10#${BASH_REMATCH[1]}))
+    KF_SCREEN_H=$((10#${BASH_REMATCH[2]}))
+    local short=$((KF_SCREEN_W < KF_SCREEN_H ? KF_SCREEN_W : KF_SCREEN_H))
+    KF_SCREEN_DPI=$((short >= 480 ? 192 : 96))
+}
+
+# kf_screen_for_display: the screen for a window on the X display: 480 x 640 when the display
+# is at least 1080 pixels high (a 240 x 320 window is a postage stamp there), else 240 x 320.
+kf_screen_for_display() {
+    local height
+    height=$(xdotool getdisplaygeometry 2>/dev/null | awk '{print $2}')
+    [[ "$height" =~ ^[0-9]+$ ]] ||
+        height=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[2]; exit }')
+    [[ "$height" =~ ^[0-9]+$ ]] || height=0
+    if [ "$height" -ge 1080 ]; then echo 480x640; else echo 240x320; fi
+}
+
+# kf_wine_screen: gives kinfolio.exe in WINEPREFIX the parsed screen: a virtual desktop of
+# that size (named after it, so that a program started at another size never joins a desktop
+# of the size before) and the screen's DPI for every program of the prefix (LogPixels, which
+# scales the dialogs' fonts as the program scales its own pixel values). Only when the prefix
+# does not have them already (it records what it was given). A server that is running takes
+# the change at once; programs already running keep what they had.
+kf_wine_screen() {
+    local size="${KF_SCREEN_W}x$KF_SCREEN_H" want
+    want="$size@$KF_SCREEN_DPI"
+    [ "$(cat "$WINEPREFIX/.kinfolio-screen" 2>/dev/null)" = "$want" ] && return 0
+    (
+        flock 9
+        [ "$(cat "$WINEPREFIX/.kinfolio-screen" 2>/dev/null)" = "$want" ] && exit 0
+        local reg dpi desktop=Kinfolio running=0
+        [ "$size" = 240x320 ] || desktop="Kinfolio-$size"
+        "$KF_WINESERVER" -k0 >/dev/null 2>&1 && running=1
+        dpi=$(printf '%08x' "$KF_SCREEN_DPI")
+        reg=$(mktemp --suffix=.reg)
+        cat >"$reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\kinfolio.exe\\Explorer]
+"Desktop"="$desktop"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]
+"$desktop"="$size"
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:$dpi
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts]
+"LogPixels"=dword:$dpi
+
+[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]
+"LogPixels"=dword:$dpi
+REG
+        "$KF_WINE" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1 || true
+        rm -f "$reg"
+        # A server that regedit started writes the registry out as it ends.
+        [ "$running" = 1 ] || "$KF_WINESERVER" -w || true
+        echo "$want" >"$WINEPREFIX/.kinfolio-screen"
     ) 9>"$(dirname "$WINEPREFIX")/.wine-init.lock"
 }

@@ -46,6 +46,17 @@ check "which holds only its own family file" only_other
 printf 'expect dialog 1010\nexpect rows 1044 2\n' >"$tmp/chooser.kfs"
 check "the program opens the chooser with both family files" \
     env KINFOLIO_SCRIPT="Z:${tmp//\//\\}\\chooser.kfs" "$bin/kinfolio"
+# On the 320 x 240 screen the menu bar's grey reaches (319, 239); on the 240 x 320 one that
+# point is off the screen and the step fails.
+printf 'expect dialog 1010\nexpect pixel 319 239 214 214 214\n' >"$tmp/landscape.kfs"
+check "--screen 320x240 opens the program on the landscape screen" \
+    env KINFOLIO_SCRIPT="Z:${tmp//\//\\}\\landscape.kfs" "$bin/kinfolio" --screen 320x240
+refuses_bad_screen() {
+    local out
+    out=$("$bin/kinfolio" --screen 320by240 2>&1) && return 1
+    grep -q "expected <width>x<height>" <<<"$out"
+}
+check "a screen that is not <width>x<height> is refused with what is expected" refuses_bad_screen
 says_no_display() {
     local out
     out=$(env -u DISPLAY "$bin/kinfolio" 2>&1) && return 1

@@ -579,56 +579,170 @@ TEST_F(Rsrc, AboutBoxFitsTheScreenAboveTheMenuBar) {
     DestroyWindow(dlg);
 }
 
+// The landscape layouts: each holds its upright screen's controls in the same order (as
+// RelayoutDialog pairs them) and, on the 320 x 240 screen (a dialog of 320 x 188 pixels below
+// the navigation bar and above the menu bar), keeps them on it; the screens that take text
+// keep them above the 80-pixel input panel too. The date fields stand where the program lays
+// them out: from the first field's left edge, 21 + 16 + 21 + 16 + 35 pixels wide.
+HWND MakeHidden(int id) {
+    HRSRC found = FindResourceW(g_library, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));
+    HGLOBAL loaded = found ? LoadResource(g_library, found) : nullptr;
+    auto* tpl = loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+    return tpl ? CreateDialogIndirectParamW(g_library, tpl, nullptr, QuietProc, 0) : nullptr;
+}
+
+std::vector<HWND> Children(HWND dlg) {
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    return children;
+}
+
+TEST_F(Rsrc, LandscapeLayoutsHoldTheSameControlsAndFitTheTurnedScreen) {
+    struct Pair {
+        int upright, wide;
+        bool takesText;
+    } pairs[] = {
+        {IDD_ABOUT, IDD_ABOUT_WIDE, false},
+        {IDD_EVENT_EDITOR, IDD_EVENT_EDITOR_WIDE, true},
+        {IDD_NAME_EDITOR, IDD_NAME_EDITOR_WIDE, true},
+        {IDD_NEW_PERSON, IDD_NEW_PERSON_WIDE, true},
+        {IDD_INDIVIDUAL_VIEW, IDD_INDIVIDUAL_VIEW_WIDE, false},
+        {IDD_ATTRIBUTE_EDITOR, IDD_ATTRIBUTE_EDITOR_WIDE, true},
+        {IDD_PERSON_FILTER, IDD_PERSON_FILTER_WIDE, false},
+        {IDD_FILTER_CRITERION, IDD_FILTER_CRITERION_WIDE, true},
+        {IDD_FIND_PERSON, IDD_FIND_PERSON_WIDE, true},
+        {IDD_CITATION_DETAILS, IDD_CITATION_DETAILS_WIDE, true},
+        {IDD_SOUNDEX, IDD_SOUNDEX_WIDE, true},
+    };
+    // At 96 DPI, as this test runs.
+    const int width = 320, height = 240 - 26 - 26, panel = 80, dateRow = 21 + 16 + 21 + 16 + 35;
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(testing::Message() << "dialog " << pair.wide);
+        HWND upright = MakeHidden(pair.upright), wide = MakeHidden(pair.wide);
+        ASSERT_NE(upright, nullptr);
+        ASSERT_NE(wide, nullptr);
+        std::vector<HWND> a = Children(upright), b = Children(wide);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(GetDlgCtrlID(a[i]) & 0xFFFF, GetDlgCtrlID(b[i]) & 0xFFFF) << "control " << i;
+        const int bottom = pair.takesText ? height - panel : height;
+        for (HWND c : b) {
+            RECT r;
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, wide, reinterpret_cast<POINT*>(&r), 2);
+            int id = GetDlgCtrlID(c);
+            wchar_t cls[16] = L"";
+            GetClassNameW(c, cls, 16);
+            if (id == IDC_DATE1_FIELD1 || id == IDC_DATE2_FIELD1) r.right = r.left + dateRow;
+            // A drop-down list's rectangle holds its list; the closed box is 13 units high.
+            if (lstrcmpiW(cls, L"ComboBox") == 0) {
+                RECT box = {0, 0, 0, 13};
+                MapDialogRect(wide, &box);
+                r.bottom = r.top + box.bottom;
+            }
+            EXPECT_GE(r.left, 0) << id;
+            EXPECT_GE(r.top, 0) << id;
+            EXPECT_LE(r.right, width) << id;
+            EXPECT_LE(r.bottom, bottom) << id;
+        }
+        DestroyWindow(upright);
+        DestroyWindow(wide);
+    }
+}
+
 // ---- Bitmap ---------------------------------------------------------------------------------
 
-// Two 16 x 16 images side by side: the previous-page arrow points left, the next-page arrow
-// right.
-TEST_F(Rsrc, PageArrowsAreTwoImagesPointingApart) {
-    HBITMAP bmp = LoadBitmapW(g_library, MAKEINTRESOURCEW(IDB_PAGE_ARROWS));
-    ASSERT_NE(bmp, nullptr);
-    BITMAP info = {};
-    ASSERT_NE(GetObjectW(bmp, sizeof info, &info), 0);
-    EXPECT_EQ(info.bmWidth, 32);
-    EXPECT_EQ(info.bmHeight, 16);
+// The dark (black) pixels of a bitmap of two square images side by side, row by row.
+struct DarkPixels {
+    int side = 0; // one image's width and height
+    std::vector<bool> dark;
+    bool at(int x, int y) const { return dark[y * side * 2 + x]; }
+};
 
+DarkPixels ReadDarkPixels(HMODULE library, int id) {
+    DarkPixels out;
+    HBITMAP bmp = LoadBitmapW(library, MAKEINTRESOURCEW(id));
+    if (!bmp) return out;
+    BITMAP info = {};
+    GetObjectW(bmp, sizeof info, &info);
+    if (info.bmWidth != info.bmHeight * 2) {
+        DeleteObject(bmp);
+        return out;
+    }
+    int w = info.bmWidth, h = info.bmHeight;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = 32;
-    bi.bmiHeader.biHeight = -16;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> px(32 * 16);
+    std::vector<DWORD> px((size_t)w * h);
     HDC dc = GetDC(nullptr);
-    ASSERT_EQ(GetDIBits(dc, bmp, 0, 16, px.data(), &bi, DIB_RGB_COLORS), 16);
+    bool read = GetDIBits(dc, bmp, 0, h, px.data(), &bi, DIB_RGB_COLORS) == h;
     ReleaseDC(nullptr, dc);
     DeleteObject(bmp);
+    if (!read) return out;
+    out.side = h;
+    for (DWORD p : px)
+        out.dark.push_back((p & 0xFFFFFF) == 0);
+    return out;
+}
 
-    auto dark = [&](int x, int y) { return (px[y * 32 + x] & 0xFFFFFF) == 0; };
-    auto firstDarkColumn = [&](int from, int step) {
-        for (int i = 0, x = from; i < 16; ++i, x += step)
-            for (int y = 0; y < 16; ++y)
-                if (dark(x, y)) return i;
-        return 16;
-    };
-    // Heights of the dark columns at an image's two ends: the tip is the end with fewer.
-    auto endHeights = [&](int left) {
-        auto height = [&](int x) {
-            int n = 0;
-            for (int y = 0; y < 16; ++y)
-                n += dark(x, y);
-            return n;
+// Two images side by side, 16 x 16 (bitmap 146) and 32 x 32 (147, for 192-DPI screens): the
+// previous-page arrow points left, the next-page arrow right.
+TEST_F(Rsrc, PageArrowsAreTwoImagesPointingApart) {
+    for (auto [id, side] : {std::pair{IDB_PAGE_ARROWS, 16}, std::pair{IDB_PAGE_ARROWS_2X, 32}}) {
+        SCOPED_TRACE(testing::Message() << "bitmap " << id);
+        DarkPixels px = ReadDarkPixels(g_library, id);
+        ASSERT_EQ(side, px.side) << "two square images of this side";
+        auto firstDarkColumn = [&](int from, int step) {
+            for (int i = 0, x = from; i < side; ++i, x += step)
+                for (int y = 0; y < side; ++y)
+                    if (px.at(x, y)) return i;
+            return side;
         };
-        int fromLeft = firstDarkColumn(left, 1), fromRight = firstDarkColumn(left + 15, -1);
-        if (fromLeft == 16) return std::make_pair(0, 0);
-        return std::make_pair(height(left + fromLeft), height(left + 15 - fromRight));
-    };
-    auto [prevLeft, prevRight] = endHeights(0);
-    auto [nextLeft, nextRight] = endHeights(16);
-    EXPECT_GT(prevLeft + prevRight, 0) << "previous image is empty";
-    EXPECT_GT(nextLeft + nextRight, 0) << "next image is empty";
-    EXPECT_LT(prevLeft, prevRight) << "previous-page arrow must point left";
-    EXPECT_GT(nextLeft, nextRight) << "next-page arrow must point right";
+        // Heights of the dark columns at an image's two ends: the tip is the end with fewer.
+        auto endHeights = [&](int left) {
+            auto height = [&](int x) {
+                int n = 0;
+                for (int y = 0; y < side; ++y)
+                    n += px.at(x, y);
+                return n;
+            };
+            int fromLeft = firstDarkColumn(left, 1),
+                fromRight = firstDarkColumn(left + side - 1, -1);
+            if (fromLeft == side) return std::make_pair(0, 0);
+            return std::make_pair(height(left + fromLeft), height(left + side - 1 - fromRight));
+        };
+        auto [prevLeft, prevRight] = endHeights(0);
+        auto [nextLeft, nextRight] = endHeights(side);
+        EXPECT_GT(prevLeft + prevRight, 0) << "previous image is empty";
+        EXPECT_GT(nextLeft + nextRight, 0) << "next image is empty";
+        EXPECT_LT(prevLeft, prevRight) << "previous-page arrow must point left";
+        EXPECT_GT(nextLeft, nextRight) << "next-page arrow must point right";
+    }
+}
+
+// The 2x images are the 1x shapes drawn at twice the size, not the 1x pixels enlarged: each
+// 2 x 2 block mostly matches the 1x pixel it stands for, and the slanted edges of the arrow
+// heads have blocks that are part dark (a doubled pixel never is).
+TEST_F(Rsrc, TwiceSizedPageArrowsAreDrawnNotEnlarged) {
+    DarkPixels one = ReadDarkPixels(g_library, IDB_PAGE_ARROWS);
+    DarkPixels two = ReadDarkPixels(g_library, IDB_PAGE_ARROWS_2X);
+    ASSERT_EQ(16, one.side);
+    ASSERT_EQ(32, two.side);
+    int differing = 0, mixed = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            int n = two.at(2 * x, 2 * y) + two.at(2 * x + 1, 2 * y) + two.at(2 * x, 2 * y + 1) +
+                    two.at(2 * x + 1, 2 * y + 1);
+            if (n != 0 && n != 4) ++mixed;
+            if ((n >= 2) != one.at(x, y)) ++differing;
+        }
+    EXPECT_LE(differing, 16 * 32 / 20) << "the 2x shape strays from the 1x one";
+    EXPECT_GE(mixed, 8) << "the 2x images look like enlarged 1x pixels";
 }
 
 // ---- Version information --------------------------------------------------------------------

@@ -95,8 +95,8 @@ TEST(AncestorChart, ThreeGenerationsInPreOrderAndSwitchingCharts) {
                       "expect text $NAME \"Root Line\"\n")));
 }
 
-// The driver taps and holds a tree at its centre: the eighth of fifteen items of 16 pixels,
-// FMM, whose name reaches there (a tap selects on the name only).
+// The driver taps and holds the eighth item, FMM, on its name (a tap selects on the name
+// only), which stands on the screen at every size.
 TEST(AncestorChart, KeysDoNothingHoldShowsThePersonTapReRoots) {
     std::wstring dev = StartFamily("ancestors-tap");
     Pedigree p;
@@ -114,7 +114,7 @@ TEST(AncestorChart, KeysDoNothingHoldShowsThePersonTapReRoots) {
                                    "expect rows $A_TREE 15\n"
                                    "expect item $A_TREE 0 \"Root Line\"\n"
                                    // Show person: the individual view moves to FMM.
-                                   "hold $A_TREE\n"
+                                   "hold $A_TREE item 7\n"
                                    "menu $SHOW_PERSON\n"
                                    "expect dialog $VIEW\n"
                                    "expect text $NAME \"FMM Adelaide Line\"\n"
@@ -130,7 +130,7 @@ TEST(AncestorChart, KeysDoNothingHoldShowsThePersonTapReRoots) {
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_ANCESTORS\n"
                                    "expect dialog $ANCESTORS\n"
-                                   "tap $A_TREE\n"
+                                   "tap $A_TREE item 7\n"
                                    "expect rows $A_TREE 1\n"
                                    "expect item $A_TREE 0 \"FMM Adelaide Line\"\n"
                                    "ok\n"
@@ -147,7 +147,7 @@ TEST(AncestorChart, ShowFamilyOpensTheHeldPersonsFamilyAndKeepsEveryonesSex) {
     Expect(RunScript(dev, ChartIds("expect dialog $VIEW\n"
                                    "command $TO_ANCESTORS\n"
                                    "expect dialog $ANCESTORS\n"
-                                   "hold $A_TREE\n"
+                                   "hold $A_TREE item 7\n"
                                    "menu $SHOW_FAMILY\n"
                                    "expect dialog $FAMILY\n"
                                    "expect text $WIFE \"FMM Adelaide Line\"\n"
@@ -278,6 +278,9 @@ TEST(DescendantChart, BirthOrderOneEntryPerPersonUnfoldAndReRoot) {
 }
 
 TEST(DescendantChart, TapReRootsOnTheItemAtTheCentre) {
+    if (TestScreen().width > TestScreen().height)
+        GTEST_SKIP() << "on a turned screen the tree's centre is another item "
+                        "(TapReRootsOnTheTappedItem taps one by its place)";
     std::wstring dev = StartFamily("descendants-centre");
     Descendants d = AddDescendants();
     // The centre of the tree is its eighth item, the last: the second twin, or Gwen (with

@@ -5,6 +5,8 @@
 #include "tests/screens/index_people.h"
 #include "tests/screens/screenshot_pixels.h"
 
+#include "device/shell/shell.h"
+
 #include "device/system/profile.h"
 #include "rsrc/resource.h"
 #include "store/citations.h"
@@ -184,7 +186,7 @@ class HelpWatch {
     void Run() {
         HDESK desk = nullptr; // made when the program starts
         for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(50)) {
-            if (!desk) desk = OpenDesktopW(L"Kinfolio", 0, FALSE, GENERIC_ALL);
+            if (!desk) desk = OpenDesktopW(DevScreenDesktopName().c_str(), 0, FALSE, GENERIC_ALL);
             HWND viewer = nullptr;
             if (desk) EnumDesktopWindows(desk, FindViewer, reinterpret_cast<LPARAM>(&viewer));
             if (!viewer) continue;
@@ -379,7 +381,7 @@ TEST(Citations, TheHelpViewerHasNoCaretAMarginAndClosesWithTheProgram) {
     std::thread watch([&] {
         HDESK desk = nullptr;
         for (DWORD start = GetTickCount(); GetTickCount() - start < 30000 && !viewer; Sleep(50)) {
-            if (!desk) desk = OpenDesktopW(L"Kinfolio", 0, FALSE, GENERIC_ALL);
+            if (!desk) desk = OpenDesktopW(DevScreenDesktopName().c_str(), 0, FALSE, GENERIC_ALL);
             HWND found = nullptr;
             if (desk)
                 EnumDesktopWindows(
@@ -415,14 +417,17 @@ TEST(Citations, TheHelpViewerHasNoCaretAMarginAndClosesWithTheProgram) {
     EXPECT_TRUE(gone) << "the viewer keeps running after the program";
     if (!gone) PostMessageW(viewer, WM_COMMAND, IDOK, 0);
 
-    // Its text starts a margin away from the screen's left edge and from the title bar (26).
+    // Its text starts a margin away from the screen's left edge and from the title bar (6 and
+    // 4 pixels at 96 DPI).
     ScreenPixels pixels = ReadScreenshot(shot);
-    ASSERT_EQ(pixels.width, 240);
-    EXPECT_GE(pixels.InkLeft(0, 200, 26, 300), 6);
+    const DevScreen screen = TestScreen();
+    ASSERT_EQ(pixels.width, screen.width);
+    const int bar = SHELL_NAVBAR_HEIGHT, right = screen.width * 5 / 6, bottom = screen.height - 20;
+    EXPECT_GE(pixels.InkLeft(0, right, bar, bottom), SCALEX(6));
     int top = -1;
-    for (int y = 26; y < 300 && top < 0; ++y)
-        if (pixels.InkLeft(0, 200, y, y + 1) >= 0) top = y;
-    EXPECT_GE(top, 26 + 4);
+    for (int y = bar; y < bottom && top < 0; ++y)
+        if (pixels.InkLeft(0, right, y, y + 1) >= 0) top = y;
+    EXPECT_GE(top, bar + SCALEY(4));
 }
 
 TEST(Citations, ARefusedDateKeepsTheDetailsOpenAndWritesNothing) {

@@ -339,7 +339,7 @@ TEST(DateEntry, TheYearFieldIsFourDigitsWideInEachOrder) {
             for (int k = 0; k < 3; ++k) {
                 bool year = k == c.yearField;
                 FieldFit fit = Fit(dlg, row + k, year ? L"0000" : L"00");
-                EXPECT_EQ(fit.width, year ? 35 : 21) << "field " << row + k;
+                EXPECT_EQ(fit.width, SCALEX(year ? 35 : 21)) << "field " << row + k;
                 EXPECT_TRUE(fit.fits) << "field " << row + k;
             }
         DestroyWindow(dlg);

@@ -31,6 +31,9 @@ TEST(FindPerson, EmptySurnameIsRefusedThenTheSearchReturnsToTheIndex) {
     for (int i = 0; i < 30; ++i)
         people.push_back({i < 25 ? L"Adams" : L"Smith", given[i % 5]});
     MakeFamilyFile(L"Family", people);
+    // The found row goes to the top, or the last page is shown: rows 30 less a page on.
+    const int lastPageTop = 30 - ListPageRows();
+    auto top = [&](int found) { return std::to_string(found < lastPageTop ? found : lastPageTop); };
     ProgramRun run =
         RunScript(dev, Ids("expect dialog $INDEX\ncommand $FIND\nexpect dialog $FINDER\n"
                            "expect focus $SURNAME\nscreenshot " +
@@ -43,11 +46,15 @@ TEST(FindPerson, EmptySurnameIsRefusedThenTheSearchReturnsToTheIndex) {
                            "expect text $GIVEN \"abcdefghijklmnopqrst\"\nclear $GIVEN\n"
                            "type $SURNAME \"smith\"\ntype $GIVEN \"jo\"\nok\nexpect dialog $INDEX\n"
                            "expect rows $LIST 30\n"
-                           // The found row goes to the top, or the last page (16 rows) is
-                           // shown.
-                           "expect top $LIST 14\n"
+                           // Johanna Smith, row 26.
+                           "expect top $LIST " +
+                           top(26) +
+                           "\n"
                            "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"adams\"\n"
-                           "type $GIVEN \"john\"\nok\nexpect dialog $INDEX\nexpect top $LIST 10\n"
+                           // The first John Adams, row 10.
+                           "type $GIVEN \"john\"\nok\nexpect dialog $INDEX\nexpect top $LIST " +
+                           top(10) +
+                           "\n"
                            "command $FIND\nexpect dialog $FINDER\ntype $SURNAME \"Zz\"\n"
                            "command $CANCEL\nexpect dialog $INDEX\n"));
     EXPECT_EQ(run.exitCode, 0u) << run.errors;

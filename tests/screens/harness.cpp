@@ -83,8 +83,41 @@ void FailOnXErrors(const std::string& output, const char* where) {
         }
 }
 
+// The script has a step that turns the screen.
+bool TurnsScreen(const std::string& script) {
+    size_t at = 0;
+    for (;;) {
+        at = script.find("rotate", at);
+        if (at == std::string::npos) return false;
+        bool lineStart = at == 0 || script[at - 1] == '\n';
+        size_t end = at + 6;
+        if (lineStart && (end == script.size() || script[end] == '\n' || script[end] == '\r'))
+            return true;
+        at = end;
+    }
+}
+
+// A new desktop of the device's size (Wine sizes a desktop by its name's entry under
+// Explorer\Desktops), for a run that turns the screen.
+std::wstring TurnableDesktop() {
+    static int count = 0;
+    std::wstring name = L"KinfolioTurned-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(++count);
+    DevScreen screen = TestScreen();
+    std::wstring size = std::to_wstring(screen.width) + L"x" + std::to_wstring(screen.height);
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(size.c_str()),
+                       static_cast<DWORD>((size.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    return name;
+}
+
 DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
-                 const std::wstring& commandLine, DWORD timeoutMs, std::string* errors) {
+                 const std::wstring& commandLine, DWORD timeoutMs, std::string* errors,
+                 bool turnsScreen = false) {
     std::wstring exe = BinFolder() + L"\\kinfolio.exe";
     std::wstring errPath = device + L"-stderr.txt";
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -99,9 +132,10 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    // The program's own 240 x 320 desktop; a child would otherwise share the test's.
-    wchar_t desktop[] = L"Kinfolio";
-    si.lpDesktop = desktop;
+    // The program's own desktop of the device screen's size; a child would otherwise share
+    // the test's.
+    std::wstring desktop = turnsScreen ? TurnableDesktop() : DevScreenDesktopName();
+    si.lpDesktop = desktop.data();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     si.hStdOutput = err;
     si.hStdError = err;
@@ -127,6 +161,10 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
         CloseHandle(pi.hProcess);
     }
     SetEnvironmentVariableW(L"KINFOLIO_SCRIPT", nullptr);
+    // The desktop, made at the program's start, no longer needs its entry.
+    if (turnsScreen)
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops",
+                           desktop.c_str());
     CloseHandle(err);
     std::string output = FileTail(errPath, 0);
     FailOnXErrors(output, "output");
@@ -136,7 +174,19 @@ DWORD RunProgram(const std::wstring& device, const std::wstring& scriptPath,
 }
 } // namespace
 
+DevScreen TestScreen() {
+    wchar_t text[64];
+    DWORD n = GetEnvironmentVariableW(L"KINFOLIO_SCREEN", text, ARRAYSIZE(text));
+    DevScreen screen;
+    if (n == 0 || n >= ARRAYSIZE(text) || !DevParseScreen(text, &screen)) {
+        SetEnvironmentVariableW(L"KINFOLIO_SCREEN", L"240x320");
+        DevParseScreen(L"240x320", &screen);
+    }
+    return screen;
+}
+
 std::wstring FreshDevice(const char* name) {
+    TestScreen(); // the program and the test's scaling read the same screen
     ReleaseDevice();
     wchar_t wide[128];
     swprintf(wide, 128, L"%hs-%lu", name, GetCurrentProcessId());
@@ -157,7 +207,7 @@ ProgramRun RunScript(const std::wstring& device, const std::string& script, DWOR
         fclose(f);
     }
     ProgramRun run{};
-    run.exitCode = RunProgram(device, path, L"", timeoutMs, &run.errors);
+    run.exitCode = RunProgram(device, path, L"", timeoutMs, &run.errors, TurnsScreen(script));
     return run;
 }
 

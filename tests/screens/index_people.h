@@ -3,6 +3,7 @@
 // placeholders of the scripts.
 #pragma once
 #include "app/settings.h"
+#include "device/shell/shell.h"
 #include "device/system/registry.h"
 #include "store/events.h"
 #include "store/familyfile.h"
@@ -12,6 +13,8 @@
 #include "store/storestate.h"
 #include "values/dates.h"
 #include "values/eventtypes.h"
+#include "draw/listfit.h"
+#include "tests/screens/harness.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +22,15 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The whole rows the person index (and the person chooser and the family-file chooser) show at
+// once on the screen the tests run on: rows of 15 pixels below the 20-pixel title strip, down
+// to 32 above the screen's bottom (96-DPI values, scaled); 16 on the 240 x 320 screen.
+inline int ListPageRows() {
+    const DevScreen s = TestScreen();
+    return FittedRows(s.height - SHELL_MENUBAR_HEIGHT, SCALEY(20), SCALEY(32), SCALEY(2),
+                      SCALEY(15));
+}
 
 struct TestPerson {
     const wchar_t* surname;

@@ -259,16 +259,23 @@ TEST(PersonIndex, ArrowPageAndActionKeys) {
     for (const std::wstring& g : given)
         people.push_back({L"Wood", g.c_str(), SEX_MALE});
     ASSERT_EQ(MakeFamilyFile(L"Family", people).size(), 60u);
-    // The action key on the row below the tapped one, then the page keys over 16 whole rows.
+    // The action key on the row below the tapped one, then the page keys over a page of whole
+    // rows (16 on the 240 x 320 screen): row 31 ends the page, a page further on it begins it.
+    const int page = ListPageRows();
+    const std::string afterPage = "P" + std::to_string(37 + page) + " Wood";
     Expect(
         RunScript(dev, Ids("expect dialog $INDEX\ntap $LIST row 30\nexpect dialog $VIEW\n"
                            "expect text $NAME \"P40 Wood\"\nok\nexpect dialog $INDEX\n"
                            "key down\nkey return\nexpect dialog $VIEW\n"
                            "expect text $NAME \"P41 Wood\"\nok\nexpect dialog $INDEX\n"
-                           "expect top $LIST 16\n"
+                           "expect top $LIST " +
+                           std::to_string(32 - page) +
+                           "\n"
                            "key pagedown\nexpect top $LIST 31\n"
                            "key up 3\nexpect top $LIST 31\n"
-                           "key return\nexpect dialog $VIEW\nexpect text $NAME \"P53 Wood\"\n"
+                           "key return\nexpect dialog $VIEW\nexpect text $NAME \"" +
+                           afterPage +
+                           "\"\n"
                            "ok\nexpect dialog $INDEX\n"
                            "key home\nexpect top $LIST 0\n"
                            "key return\nexpect dialog $VIEW\nexpect text $NAME \"P10 Wood\"\nok\n"

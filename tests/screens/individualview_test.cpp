@@ -66,7 +66,7 @@ TEST(IndividualView, RowsTapsAndBrothersAndSisters) {
                               "expect text $NAME \"Paul Hill\"\n"
                               // Ben, named by both parents' lists, is listed once; Hanna
                               // is related through the father only.
-                              "tap $TABS\n"
+                              "tap $TABS tab 2\n"
                               "expect rows $LIST 2\n"
                               "expect row $LIST 0 col 0 \"Sib\"\n"
                               "expect row $LIST 0 col 2 \"Ben Hill\" colour blue\n"
@@ -105,7 +105,7 @@ TEST(IndividualView, ChildrenOfAMotherAloneAreRelatedThroughHer) {
     AddPerson(L"Ben", L"Hill", SEX_MALE, kNoPerson, mary, 1932);
     EndFamily(paul, 0);
     Expect(RunScript(dev, Ids("expect dialog $VIEW\nexpect text $NAME \"Paul Hill\"\n"
-                              "expect text $SIBLINGS \"1\"\ntap $TABS\nexpect rows $LIST 1\n"
+                              "expect text $SIBLINGS \"1\"\ntap $TABS tab 2\nexpect rows $LIST 1\n"
                               "expect row $LIST 0 col 0 \"SibM\"\n"
                               "expect row $LIST 0 col 2 \"Ben Hill\" colour blue\n")));
 }
@@ -124,7 +124,7 @@ TEST(IndividualView, TwentyFiveBrothersAndSistersShowTwentyAndPlus) {
     Expect(RunScript(dev, Ids("expect dialog $VIEW\n"
                               "expect text $NAME \"Aaron Berg\"\n"
                               "expect text $SIBLINGS \"20+\"\n"
-                              "tap $TABS\n"
+                              "tap $TABS tab 2\n"
                               "expect rows $LIST 20\n"
                               "expect row $LIST 0 col 2 \"C00 Berg\" colour blue\n"
                               "expect row $LIST 19 col 2 \"C19 Berg\" colour red\n")));
@@ -247,7 +247,7 @@ TEST(IndividualView, SexChangesRefusedForPartnersWrittenOnLeaving) {
                               "answer ok\n"
                               "expect checked $MALE\n"
                               // No parents: no brother or sister can be added.
-                              "tap $TABS\n"
+                              "tap $TABS tab 2\n"
                               "command $NEW\n"
                               "expect message $NOPARENTS_C $NOPARENTS_T\n"
                               "answer ok\n"

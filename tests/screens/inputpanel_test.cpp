@@ -14,14 +14,31 @@
 
 namespace {
 
-// The panel's face at its top-left corner and just above the menu bar; the chooser's
-// list is white there.
-const std::string kPanelShown = "expect pixel 0 214 214 214 214\n"
-                                "expect pixel 120 293 214 214 214\n";
-const std::string kPanelGone = "expect pixel 120 250 255 255 255\n";
+std::string Pixel(int x, int y, int grey) {
+    std::string g = std::to_string(grey);
+    return "expect pixel " + std::to_string(x) + " " + std::to_string(y) + " " + g + " " + g + " " +
+           g + "\n";
+}
+
+// Where the panel and the bars stand on the screen the tests run on: the menu bar's top, the
+// panel's top (the bars 26 and the panel 80 pixels high at 96 DPI).
+struct Places {
+    DevScreen screen = TestScreen();
+    int menuBarTop = screen.height - SHELL_MENUBAR_HEIGHT;
+    int panelTop = menuBarTop - SHELL_SIP_HEIGHT;
+};
+
+// The panel's face at its top-left corner and just above the menu bar; the chooser's list is
+// white there when the panel is down.
+std::string PanelShown() {
+    Places p;
+    return Pixel(0, p.panelTop, 214) + Pixel(p.screen.width / 2, p.menuBarTop - 1, 214);
+}
 
 TEST(InputPanel, DrawnOverTheScreenThatTakesTextAndGoneAfter) {
     std::wstring dev = FreshDevice("inputpanel");
+    Places p;
+    const std::string kPanelGone = Pixel(p.screen.width / 2, p.menuBarTop - SCALEY(44), 255);
     const std::string naming = "command " + std::to_string(IDM_FAMILY_FILE_NEW) + "\n" +
                                "expect dialog " + std::to_string(IDD_FAMILY_FILE_NAME) + "\n";
     const std::string cancel = "command " + std::to_string(IDM_CANCEL) + "\n" + "expect dialog " +
@@ -29,8 +46,8 @@ TEST(InputPanel, DrawnOverTheScreenThatTakesTextAndGoneAfter) {
     // The first start opens the new family file's person index; OK leads to the chooser.
     std::string script = "expect dialog " + std::to_string(IDD_PERSON_INDEX) + "\nok\n" +
                          "expect dialog " + std::to_string(IDD_FAMILY_FILE_CHOOSER) + "\n" +
-                         kPanelGone + naming + kPanelShown + cancel + kPanelGone + naming +
-                         kPanelShown + cancel;
+                         kPanelGone + naming + PanelShown() + cancel + kPanelGone + naming +
+                         PanelShown() + cancel;
     ProgramRun run = RunScript(dev, script);
     EXPECT_EQ(0u, run.exitCode) << run.errors;
 }
@@ -54,26 +71,42 @@ std::string Ids(const std::string& script) {
                            });
 }
 
-// The panel's button at the right end of the menu bar, and a part of the bar with no button.
-const std::string kPanelButton = "tap at " + std::to_string(240 - SHELL_SIP_BUTTON_WIDTH / 2) +
-                                 " " + std::to_string(320 - SHELL_MENUBAR_HEIGHT / 2) + "\n";
-const std::string kEmptyBar = "tap at 180 " + std::to_string(320 - SHELL_MENUBAR_HEIGHT / 2) + "\n";
+// The panel's button at the right end of the menu bar, and a part of the bar with no button
+// (34 pixels left of the panel's button at 96 DPI).
+std::string PanelButton() {
+    Places p;
+    return "tap at " + std::to_string(p.screen.width - SHELL_SIP_BUTTON_WIDTH / 2) + " " +
+           std::to_string(p.screen.height - SHELL_MENUBAR_HEIGHT / 2) + "\n";
+}
+std::string EmptyBar() {
+    Places p;
+    return "tap at " + std::to_string(p.screen.width - SHELL_SIP_BUTTON_WIDTH - SCALEX(34)) + " " +
+           std::to_string(p.screen.height - SHELL_MENUBAR_HEIGHT / 2) + "\n";
+}
 
 // The note editor with the panel up: its text ends above the panel, with the white strip of
 // the dialog between them (below the scroll bar too); with the panel down it reaches the menu
-// bar.
-const std::string kEditorAbovePanel = kPanelShown + "expect pixel 120 250 250 250 250\n"
-                                                    "expect pixel 232 210 255 255 255\n";
-const std::string kEditorFull = "expect pixel 0 214 255 255 255\nexpect pixel 120 250 255 255 255\n"
-                                "expect pixel 120 280 255 255 255\n";
+// bar. The panel's middle key of its second row is at the screen's middle (a tenth of the
+// screen wide); its face shows 4 pixels inside its left edge, left of the letter.
+std::string EditorAbovePanel() {
+    Places p;
+    const int keyFace = p.screen.width / 2 - p.screen.width / 20 + SCALEX(4);
+    return PanelShown() + Pixel(keyFace, p.panelTop + SCALEY(36), 250) +
+           Pixel(p.screen.width - SCALEX(8), p.panelTop - SCALEY(4), 255);
+}
+std::string EditorFull() {
+    Places p;
+    return Pixel(0, p.panelTop, 255) + Pixel(p.screen.width / 2, p.panelTop + SCALEY(36), 255) +
+           Pixel(p.screen.width / 2, p.panelTop + SCALEY(66), 255);
+}
 
 TEST(InputPanel, ItsButtonPutsThePanelDownAndUpAndTheEditorFollows) {
     std::wstring dev = FreshDevice("inputpanel-button");
     MakeFamilyFile(L"Family", {{L"Lovelace", L"Ada", SEX_FEMALE}});
     Expect(RunScript(dev, Ids("expect dialog $INDEX\ntap $LIST row 0\nexpect dialog $VIEW\n"
                               "command $NOTES\nexpect dialog $NOTE\ntype $TEXT \"Notes\"\n" +
-                              kEditorAbovePanel + kPanelButton + kEditorFull + kPanelButton +
-                              kEditorAbovePanel +
+                              EditorAbovePanel() + PanelButton() + EditorFull() + PanelButton() +
+                              EditorAbovePanel() +
                               // Typing goes on into the editor after the taps.
                               "expect focus $TEXT\n")));
 }
@@ -85,8 +118,8 @@ const std::string kOpenNotes = "expect dialog $INDEX\ntap $LIST row 0\nexpect di
 TEST(InputPanel, ATapOnTheMenuBarLeavesTheFocusInTheEditor) {
     std::wstring dev = FreshDevice("inputpanel-bar-tap");
     MakeFamilyFile(L"Family", {{L"Lovelace", L"Ada", SEX_FEMALE}});
-    Expect(RunScript(dev, Ids(kOpenNotes + kEmptyBar + "expect focus $TEXT\n" + kEmptyBar +
-                              "expect focus $TEXT\n" + kEditorAbovePanel)));
+    Expect(RunScript(dev, Ids(kOpenNotes + EmptyBar() + "expect focus $TEXT\n" + EmptyBar() +
+                              "expect focus $TEXT\n" + EditorAbovePanel())));
 }
 
 // Menu, About, Close on the about box's bar: the editor comes back active, with its focus and
@@ -97,7 +130,7 @@ TEST(InputPanel, TheEditorComesBackFromTheAboutBoxAsItWas) {
     Expect(RunScript(dev, Ids(kOpenNotes +
                               "tap at bar $BAR_MENU\nmenu $ABOUT\nexpect dialog $ABOUT_BOX\n"
                               "tap at bar $CLOSE\nexpect dialog $NOTE\nexpect focus $TEXT\n" +
-                              kEditorAbovePanel)));
+                              EditorAbovePanel())));
 }
 
 } // namespace

@@ -29,21 +29,6 @@ std::string NewIds(const std::string& script) {
                        });
 }
 
-// The person of the store with these names, 0 when there is none.
-CEOID FindPerson(const wchar_t* surname, const wchar_t* given) {
-    HANDLE persons = g_stores[STORE_PERSON];
-    DWORD n = GetRecordCount(persons);
-    for (DWORD i = 0; i < n; ++i) {
-        CEOID p = SeekToIndex(persons, i);
-        NameSet names;
-        if (ReadPersonNames(persons, p, &names, nullptr) == 0 &&
-            wcscmp(names.part[NAME_SURNAME], surname) == 0 &&
-            wcscmp(names.part[NAME_GIVEN1], given) == 0)
-            return p;
-    }
-    return 0;
-}
-
 WORD Flags(CEOID person) {
     WORD flags = 0xFFFF;
     ReadWordProperty(g_stores[STORE_PERSON], person, kPersonFlags, &flags);

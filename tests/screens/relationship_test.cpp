@@ -7,6 +7,8 @@
 #include "tests/screens/views_fixture.h"
 #include "tests/screens/screenshot_pixels.h"
 
+#include "device/shell/shell.h"
+
 #include "draw/textfit.h"
 
 #include "screens/relationshipscreen.h"
@@ -342,24 +344,27 @@ TEST(RelationshipScreen, NamesStayInTheirHalvesAndOnTheScreen) {
                                  "expect rows $ROWS 3\nscreenshot " +
                                  shot + "\n")));
     ScreenPixels pixels = ReadScreenshot(shot);
-    ASSERT_EQ(pixels.width, 240);
+    const DevScreen screen = TestScreen();
+    ASSERT_EQ(pixels.width, screen.width);
 
     // The row's width is the list's less the scroll bar; the gap is the width of "=" in the
-    // list's font (Tahoma 8) and 2 pixels.
+    // list's font (Tahoma 8) and 2 pixels (at 96 DPI).
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+    HFONT font = CreateFontW(FontHeightOfPoints(8), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, L"Tahoma");
     HGDIOBJ old = SelectObject(dc, font);
-    const int gap = TextWidth(dc, L"=") + 2;
+    const int gap = TextWidth(dc, L"=") + SCALEX(2);
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
-    const int width = 240 - GetSystemMetrics(SM_CXVSCROLL);
+    const int width = screen.width - GetSystemMetrics(SM_CXVSCROLL);
     const int half = (width - gap) / 2, shift = half + gap;
-    const int listTop = 26 + 49 + 1; // below the list's top border
+    // Below the navigation bar, the list's top (49) and its top border (1).
+    const int listTop = SHELL_NAVBAR_HEIGHT + SCALEY(49) + SCALEY(1), rowHeight = SCALEY(15);
     for (int r = 1; r <= 2; ++r) {
         SCOPED_TRACE(r == 1 ? "the fathers" : "the cousins, underlined");
-        const int y0 = listTop + r * 15, y1 = y0 + 15;
+        const int y0 = listTop + r * rowHeight, y1 = y0 + rowHeight;
         const int leftStart = pixels.InkLeft(0, half, y0, y1),
                   leftEnd = pixels.InkRight(0, half, y0, y1);
         const int rightStart = pixels.InkLeft(shift, width, y0, y1);
@@ -367,7 +372,7 @@ TEST(RelationshipScreen, NamesStayInTheirHalvesAndOnTheScreen) {
         ASSERT_GE(rightStart, shift);
         EXPECT_LT(rightEnd, shift + half) << "the right name stays in its half";
         for (int x = half; x < shift; ++x) {
-            if (x == width / 2) continue; // the connector line
+            if (x >= width / 2 && x < width / 2 + SCALEX(1)) continue; // the connector line
             EXPECT_EQ(pixels.InkLeft(x, x + 1, y0, y1), -1) << "gap column " << x;
         }
         EXPECT_EQ(leftStart, rightStart - shift) << "the left name begins on the screen";

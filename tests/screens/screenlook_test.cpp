@@ -5,6 +5,8 @@
 #include "tests/screens/index_people.h"
 #include "tests/screens/screenshot_pixels.h"
 
+#include "device/shell/shell.h"
+#include "draw/listfit.h"
 #include "rsrc/resource.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +36,40 @@ void Expect(const ProgramRun& run) {
     EXPECT_EQ(run.exitCode, 0u) << run.errors;
 }
 
-// Screen coordinates: the dialogs begin below the 26-pixel navigation bar, so a title strip's
-// line (dialog y 20) is screen row 46; the empty band's fill runs over rows 288 to 293.
-const std::string kTitleLine = "expect pixel 4 46 0 0 0\nexpect pixel 120 46 0 0 0\n"
-                               "expect pixel 235 46 0 0 0\n";
-const std::string kEmptyBand = "expect pixel 4 290 216 204 192\nexpect pixel 120 290 216 204 192\n";
+std::string Pixel(int x, int y, const std::string& rgb) {
+    return "expect pixel " + std::to_string(x) + " " + std::to_string(y) + " " + rgb + "\n";
+}
+
+// Where the screens' lists stand on the screen the tests run on (screen coordinates; pixels at
+// 96 DPI scaled): below the navigation bar and the 20-pixel title strip, whole rows of 15 down
+// to a margin of 32 above the screen's bottom (the menu bar and the progress band), a border
+// of 1 round them. On the 240 x 320 screen: 16 rows from row 47, the bottom border on row 287.
+struct ListPlace {
+    DevScreen screen = TestScreen();
+    int top = SHELL_NAVBAR_HEIGHT + SCALEY(20);
+    int rowHeight = SCALEY(15);
+    int rows = FittedRows(screen.height - SHELL_MENUBAR_HEIGHT, SCALEY(20), SCALEY(32), SCALEY(2),
+                          rowHeight);
+    int firstRow = top + SCALEY(1);
+    int bottomBorder = firstRow + rows * rowHeight;
+};
+
+// A title strip's line (dialog y 20) across the screen.
+std::string TitleLine() {
+    ListPlace p;
+    const int y = p.top;
+    return Pixel(SCALEX(4), y, "0 0 0") + Pixel(p.screen.width / 2, y, "0 0 0") +
+           Pixel(p.screen.width - SCALEX(5), y, "0 0 0");
+}
+// The empty band's fill, which stands on the list's bottom border (6 pixels high inside its
+// outline), or 7 pixels above the menu bar where a screen has no list.
+std::string EmptyBand(bool underList = true) {
+    ListPlace p;
+    const int bandTop =
+        underList ? p.bottomBorder : p.screen.height - SHELL_MENUBAR_HEIGHT - SCALEY(7);
+    const int y = bandTop + SCALEY(1) + SCALEY(3);
+    return Pixel(SCALEX(4), y, "216 204 192") + Pixel(p.screen.width / 2, y, "216 204 192");
+}
 
 std::string Rgb(COLORREF c) {
     return std::to_string(GetRValue(c)) + " " + std::to_string(GetGValue(c)) + " " +
@@ -63,13 +94,14 @@ TEST(ScreenLook, TitleLineAndEmptyBandWhereTheScreensAskForThem) {
         const char* screen;
         std::string reach, checks;
     } cases[] = {
-        {"family-file chooser", "", kTitleLine + kEmptyBand},
-        {"person index", index, kTitleLine + kEmptyBand},
-        {"person filter", index + "command $FILTER\nexpect dialog $FILTER_DIALOG\n", kEmptyBand},
-        {"source list", index + "command $SOURCES\nexpect dialog $SOURCES_DIALOG\n", kTitleLine},
+        {"family-file chooser", "", TitleLine() + EmptyBand()},
+        {"person index", index, TitleLine() + EmptyBand()},
+        {"person filter", index + "command $FILTER\nexpect dialog $FILTER_DIALOG\n",
+         EmptyBand(false)},
+        {"source list", index + "command $SOURCES\nexpect dialog $SOURCES_DIALOG\n", TitleLine()},
         {"person chooser",
          index + "tap $LIST row 1\nexpect dialog $VIEW\ntap $MOTHER\nexpect dialog $PICK\n",
-         kTitleLine + kEmptyBand},
+         TitleLine() + EmptyBand()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -81,46 +113,67 @@ TEST(ScreenLook, TitleLineAndEmptyBandWhereTheScreensAskForThem) {
     }
 }
 
-// The person index holds 16 whole rows of 15 pixels: with the 16th row chosen by the keys,
-// its highlight reaches its bottom line (screen row 286), right above the black line at
-// the list's bottom edge.
+// The person index holds whole rows of 15 pixels (16 on the 240 x 320 screen): with the last
+// of them chosen by the keys, its highlight reaches its bottom line (screen row 286 there),
+// right above the black line at the list's bottom edge.
 TEST(ScreenLook, TheLastVisibleRowOfAFittedListIsWhole) {
     std::wstring dev = FreshDevice("look-rows");
     MakeFamilyFile(L"Family", People(40));
     const std::string highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
-    Expect(RunScript(dev, Ids("expect dialog $INDEX\nkey down 16\nexpect top $LIST 0\n"
-                              "expect pixel 120 286 " +
-                              highlight + "\nexpect pixel 200 286 " + highlight +
-                              "\nexpect pixel 120 272 " + highlight +
-                              "\nexpect pixel 120 287 0 0 0\n"
-                              "screenshot " +
-                              Shot(dev, "last-row") + "\n")));
+    ListPlace p;
+    const int last = p.bottomBorder - 1, mid = p.screen.width / 2;
+    Expect(RunScript(
+        dev,
+        Ids("expect dialog $INDEX\nkey down " + std::to_string(p.rows) + "\nexpect top $LIST 0\n" +
+            Pixel(mid, last, highlight) + Pixel(p.screen.width * 5 / 6, last, highlight) +
+            Pixel(mid, last - SCALEY(14), highlight) + Pixel(mid, p.bottomBorder, "0 0 0") +
+            "screenshot " + Shot(dev, "last-row") + "\n")));
 }
 
 // Family-file names too long for the chooser's first column end in an ellipsis that stands
 // at the column's right edge: the names are measured as they are drawn.
 TEST(ScreenLook, FittedNamesUseTheirColumnToItsEdge) {
-    std::wstring dev = FreshDevice("look-fitting");
-    for (int i = 10; i < 28; ++i) {
-        std::wstring name =
-            L"Gro\u00DFfamilie \u00D8deg\u00E5rd-Nr " + std::to_wstring(i) + L" S\u00FCd";
-        MakeFamilyFile(name.c_str(), People(1));
+    ListPlace p;
+    // Column 0 is the list's width less the scroll bar and the other two columns (79 pixels at
+    // 96 DPI); its texts end 3 pixels before its right edge.
+    const int columnRight =
+        p.screen.width - GetSystemMetrics(SM_CXVSCROLL) - SCALEX(79) - SCALEX(3);
+    auto nameOf = [](int i) {
+        return L"Gro\u00DFfamilie \u00D8deg\u00E5rd-Nr " + std::to_wstring(i) + L" S\u00FCd";
+    };
+    {
+        // The names outgrow the column of an upright screen; a turned one's holds them.
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = CreateFontW(FontHeightOfPoints(8), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+        HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring name = nameOf(10);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        DeleteDC(dc);
+        if (size.cx <= columnRight)
+            GTEST_SKIP() << "the names fit the column of this screen (" << size.cx << " of "
+                         << columnRight << " pixels)";
     }
+    std::wstring dev = FreshDevice("look-fitting");
+    for (int i = 10; i < 28; ++i)
+        MakeFamilyFile(nameOf(i).c_str(), People(1));
     const std::string shot = Shot(dev, "fitting");
     Expect(RunScript(
         dev, Ids("expect dialog $CHOOSER\nexpect rows $FILES 18\nscreenshot " + shot + "\n")));
     ScreenPixels pixels = ReadScreenshot(shot);
-    ASSERT_EQ(pixels.width, 240);
-    // Column 0 is the list's width less the scroll bar and the other two columns; its texts
-    // end 3 pixels before its right edge. The list's rows start below its top border.
-    const int columnRight = 240 - GetSystemMetrics(SM_CXVSCROLL) - 79 - 3;
-    const int firstRow = 26 + 20 + 1;
-    for (int row = 0; row < 16; ++row) {
+    ASSERT_EQ(pixels.width, p.screen.width);
+    // The list's rows start below its top border.
+    for (int row = 0; row < p.rows && row < 18; ++row) {
         SCOPED_TRACE(row);
-        const int top = firstRow + row * 15;
-        int right = pixels.InkRight(0, columnRight + 3, top, top + 15);
+        const int top = p.firstRow + row * p.rowHeight;
+        int right = pixels.InkRight(0, columnRight + SCALEX(3), top, top + p.rowHeight);
         EXPECT_LE(right, columnRight - 1);
-        EXPECT_GE(right, columnRight - 1 - 5) << "the ellipsis stops short of the column's edge";
+        EXPECT_GE(right, columnRight - 1 - SCALEX(5))
+            << "the ellipsis stops short of the column's edge";
     }
 }
 
@@ -133,8 +186,8 @@ TEST(ScreenLook, AScreenshotAfterATapWaitsForThePaint) {
     Expect(RunScript(dev, Ids("expect dialog $INDEX\ntap $LIST row 2\nscreenshot " + now +
                               "\nwait 1000\nexpect dialog $VIEW\nscreenshot " + later + "\n")));
     ScreenPixels a = ReadScreenshot(now), b = ReadScreenshot(later);
-    ASSERT_EQ(a.width, 240);
-    ASSERT_EQ(b.width, 240);
+    ASSERT_EQ(a.width, TestScreen().width);
+    ASSERT_EQ(b.width, TestScreen().width);
     int differing = 0;
     for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); i += 3)
         differing +=

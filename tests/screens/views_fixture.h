@@ -119,6 +119,20 @@ inline std::vector<CEOID> ListOf(CEOID person) {
     FreeEventList(&list);
     return entries;
 }
+// The person of the store with these surname and first given name, 0 when there is none.
+inline CEOID FindPerson(const wchar_t* surname, const wchar_t* given) {
+    HANDLE persons = g_stores[STORE_PERSON];
+    DWORD n = GetRecordCount(persons);
+    for (DWORD i = 0; i < n; ++i) {
+        CEOID p = SeekToIndex(persons, i);
+        NameSet names;
+        if (ReadPersonNames(persons, p, &names, nullptr) == 0 &&
+            wcscmp(names.part[NAME_SURNAME], surname) == 0 &&
+            wcscmp(names.part[NAME_GIVEN1], given) == 0)
+            return p;
+    }
+    return 0;
+}
 inline bool EventExists(CEOID event) {
     EventLinks e{};
     return ReadEventLinksOf(event, &e);

@@ -12,7 +12,7 @@ namespace {
 
 const WORD kTextId = 100;
 const DWORD kMaxFileSize = 8 << 20;
-// The text's margins inside the screen: left, top and right.
+// The text's margins inside the screen: left, top and right (pixels at 96 DPI).
 const int kMarginLeft = 6, kMarginTop = 4, kMarginRight = 4;
 // How often the viewer looks whether the program that started it still runs.
 const UINT kStarterCheckMs = 250;
@@ -94,9 +94,9 @@ HWND MakeText(HWND dlg, const std::wstring& text, bool scroll) {
     SendMessageW(edit, WM_SETFONT, SendMessageW(dlg, WM_GETFONT, 0, 0), FALSE);
     RECT format;
     GetClientRect(edit, &format);
-    format.left += kMarginLeft;
-    format.top += kMarginTop;
-    format.right -= kMarginRight;
+    format.left += SCALEX(kMarginLeft);
+    format.top += SCALEY(kMarginTop);
+    format.right -= SCALEX(kMarginRight);
     SendMessageW(edit, EM_SETRECTNP, 0, (LPARAM)&format);
     SetWindowTextW(edit, text.c_str());
     g_editProc = (WNDPROC)SetWindowLongPtrW(edit, GWLP_WNDPROC, (LONG_PTR)TextProc);
