@@ -17,6 +17,26 @@ kf_wine_env() {
     [ -x "$KF_WINESERVER" ] || KF_WINESERVER=/usr/lib/wine/wineserver
 }
 
+# kf_one_cpu: the processor the program runs on, with the Wine server it starts; empty for
+# any. Every window, paint and message call of a Wine program is a round trip to the server:
+# on one processor a direct switch, across two the wake-up of the other (the screens take two
+# to three times as long). KINFOLIO_CPU names the processor, or "any" for the system's choice;
+# by default it is the one this script runs on now.
+kf_one_cpu() {
+    local cpu=${KINFOLIO_CPU:-}
+    [ "$cpu" = any ] && return 0
+    command -v taskset >/dev/null 2>&1 || return 0
+    if [ -z "$cpu" ]; then
+        # Field 39 of /proc/self/stat: the processor the process last ran on.
+        cpu=$(awk '{ print $39 }' /proc/self/stat 2>/dev/null) || return 0
+    fi
+    case "$cpu" in
+    '' | *[!0-9]*) echo "KINFOLIO_CPU=$cpu is not a processor number or any; running on any" >&2 ;;
+    *) taskset -c "$cpu" true 2>/dev/null && echo "$cpu" ;;
+    esac
+    return 0
+}
+
 # kf_wine_prepare [message]: sets the prefix up once (about 10 s and 700 MB), printing the
 # message to stderr first when it does. Safe to call from several processes at once.
 kf_wine_prepare() {

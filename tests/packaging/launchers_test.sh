@@ -87,4 +87,41 @@ none_left_within_10s() {
 "$bin/kinfolio-companion" databases >/dev/null
 check "no Wine process left 10 s after a companion command" none_left_within_10s
 
+# The processors each Wine process of the prefix may run on, "pid name list" a line, while the
+# program waits in its chooser; the server starts with the program and so takes its processor.
+affinities() {
+    WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null
+    none_left_within_10s >/dev/null || return 1
+    printf 'expect dialog 1010\nwait 3000\n' >"$tmp/wait.kfs"
+    env "$@" KINFOLIO_SCRIPT="Z:${tmp//\//\\}\\wait.kfs" "$bin/kinfolio" &
+    local launched=$! p lines
+    for _ in $(seq 50); do
+        lines=$(for p in $(wine_left); do
+            echo "$p $(cat "/proc/$p/comm" 2>/dev/null) $(awk '/^Cpus_allowed_list/ { print $2 }' "/proc/$p/status" 2>/dev/null)"
+        done)
+        grep -q "kinfolio.exe" <<<"$lines" && grep -q "wineserver" <<<"$lines" && break
+        sleep 0.2
+    done
+    echo "$lines"
+    wait "$launched"
+}
+on_one_processor() {
+    local out
+    out=$(affinities "$@") || return 1
+    grep -q "kinfolio.exe" <<<"$out" && grep -q "wineserver" <<<"$out" || { echo "  $out"; return 1; }
+    # One processor, the same for the program and its server.
+    [ "$(awk '/kinfolio.exe|wineserver/ { print $3 }' <<<"$out" | sort -u | grep -cx '[0-9]*')" = 1 ] &&
+        [ "$(awk '/kinfolio.exe|wineserver/ { print $3 }' <<<"$out" | sort -u | wc -l)" = 1 ] ||
+        { echo "  $out"; return 1; }
+}
+on_any() {
+    local out
+    out=$(affinities KINFOLIO_CPU=any) || return 1
+    ! awk '/kinfolio.exe/ { print $3 }' <<<"$out" | grep -qx '[0-9]*' || { echo "  $out"; return 1; }
+}
+check "the program and the Wine server it starts run on one processor" on_one_processor
+if [ "$(nproc)" -gt 1 ]; then
+    check "KINFOLIO_CPU=any leaves the processor to the system" on_any
+fi
+
 finish
