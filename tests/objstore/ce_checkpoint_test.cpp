@@ -6,12 +6,6 @@
 #include <map>
 
 namespace {
-uint64_t FileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return 0;
-    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
-}
-
 // Changes bytes of a file in place (at < 0: appends them).
 void Patch(const std::wstring& path, int64_t at, const std::string& bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,

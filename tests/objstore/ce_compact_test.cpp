@@ -5,12 +5,6 @@
 #include <cstdio>
 
 namespace {
-uint64_t FileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return 0;
-    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
-}
-
 TEST_F(CeStore, AVolumeGrownPastItsLiveSizeShrinksAtItsNextMount) {
     // About 360 KB that stay, and 1.5 MB of rewrites of one record.
     Create(L"Kept", 1, {{{0x13, 0}}});

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+// A file's size in bytes; 0 when it is not there.
+inline uint64_t FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return 0;
+    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
+}
+
 struct SortProp {
     CEPROPID id;
     DWORD flags;

@@ -110,9 +110,9 @@ on_one_processor() {
     out=$(affinities "$@") || return 1
     grep -q "kinfolio.exe" <<<"$out" && grep -q "wineserver" <<<"$out" || { echo "  $out"; return 1; }
     # One processor, the same for the program and its server.
-    [ "$(awk '/kinfolio.exe|wineserver/ { print $3 }' <<<"$out" | sort -u | grep -cx '[0-9]*')" = 1 ] &&
-        [ "$(awk '/kinfolio.exe|wineserver/ { print $3 }' <<<"$out" | sort -u | wc -l)" = 1 ] ||
-        { echo "  $out"; return 1; }
+    local lists
+    lists=$(awk '/kinfolio.exe|wineserver/ { print $3 }' <<<"$out" | sort -u)
+    [[ $lists =~ ^[0-9]+$ ]] || { echo "  $out"; return 1; }
 }
 on_any() {
     local out

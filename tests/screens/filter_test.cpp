@@ -582,15 +582,9 @@ std::vector<DWORD> MatchedPositions() {
     return out;
 }
 
-uint64_t FileBytes(const wchar_t* name) {
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(DeviceFile(name).c_str(), GetFileExInfoStandard, &a)) return 0;
-    return uint64_t(a.nFileSizeHigh) << 32 | a.nFileSizeLow;
-}
-
 // What the object store's files take: the volume and the checkpoint beside it.
-uint64_t VolumeBytes() {
-    return FileBytes(L"objstore.vol") + FileBytes(L"objstore.vol-ckpt");
+long long VolumeBytes() {
+    return FileSize(DeviceFile(L"objstore.vol")) + FileSize(DeviceFile(L"objstore.vol-ckpt"));
 }
 
 // The family file open in this process on a device with room for `room` bytes more than the
@@ -599,7 +593,7 @@ void OpenWithRoom(int64_t room) {
     ObjStoreUnmount();
     ASSERT_TRUE(ObjStoreCompact());
     ObjStoreUnmount();
-    std::wstring limit = std::to_wstring(int64_t(VolumeBytes()) + room);
+    std::wstring limit = std::to_wstring(VolumeBytes() + room);
     ASSERT_TRUE(DevSetProfileValue(DEVPROFILE_OBJECTSTOREBYTES, limit.c_str()));
     OpenTestStores();
     ASSERT_EQ(OpenFamilyFile(L"Family"), 0u);

@@ -56,12 +56,6 @@ std::string FileTail(const std::wstring& path, long long from) {
     return text;
 }
 
-long long FileSize(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // The file in which the test wrapper keeps the Unix standard error that the programs share
 // (Xlib writes its errors there, not to the program's handles); empty when not run by it.
 std::wstring UnixErrorLog() {
@@ -244,6 +238,12 @@ DWORD RunCompanion(const std::wstring& args, std::string* output) {
     if (output) *output = FileTail(outPath, 0);
     DeleteFileW(outPath.c_str());
     return code;
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::string FileBytes(const std::wstring& path) {

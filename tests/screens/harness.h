@@ -40,6 +40,8 @@ DWORD RunCompanion(const std::wstring& args, std::string* output);
 
 // A file's bytes, empty when it cannot be read.
 std::string FileBytes(const std::wstring& path);
+// A file's size in bytes; 0 when it is not there.
+long long FileSize(const std::wstring& path);
 
 // Closes the test process's own handles on the device (object store, registry), so the
 // program and the test do not both hold it.
